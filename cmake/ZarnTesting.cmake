@@ -13,3 +13,36 @@ function(zarn_add_unit_test name)
     set_tests_properties(${name} PROPERTIES LABELS unit)
   endif()
 endfunction()
+
+# Fuzz builds (ZARN_FUZZ=ON, clang): every library is instrumented for
+# libFuzzer and built under AddressSanitizer and UndefinedBehaviorSanitizer.
+if(ZARN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZARN_FUZZ needs clang (CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link
+                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# zarn_add_fuzz_target(NAME SOURCES <files> LIBS <targets> SECONDS <n>)
+# A libFuzzer executable and a CTest entry that runs it for a bounded time;
+# any crash, leak, sanitizer report or hang fails the test.
+function(zarn_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 60)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(corpus "${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus")
+  file(MAKE_DIRECTORY "${corpus}")
+  add_test(NAME ${name}
+           COMMAND ${name} -max_total_time=${ARG_SECONDS} -timeout=10
+                   -rss_limit_mb=2048 -print_final_stats=1 "${corpus}")
+  set_tests_properties(${name} PROPERTIES LABELS fuzz
+                       TIMEOUT 600
+                       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
