@@ -1,0 +1,195 @@
+#include "shell/app/app.h"
+
+#include <algorithm>
+
+#include "shell/app/bridge_dispatcher.h"
+#include "shell/app/fatal.h"
+
+namespace zarn::app {
+
+std::string resolve_window_url(const std::string& url) {
+    // An address with a scheme ("https:", "zarn:") stands as it is.
+    auto colon = url.find(':');
+    auto slash = url.find('/');
+    if (colon != std::string::npos && (slash == std::string::npos || colon < slash)) return url;
+    std::string path = url;
+    while (!path.empty() && path.front() == '/') path.erase(path.begin());
+    return std::string(kLocalBaseUrl) + path;
+}
+
+App::App(platform::Platform& platform, AppDescription description, std::vector<std::unique_ptr<Service>> services,
+         Hooks hooks)
+    : platform_(platform),
+      description_(std::move(description)),
+      services_(std::move(services)),
+      hooks_(std::move(hooks)),
+      bridge_(std::make_unique<BridgeDispatcher>(*this)) {}
+
+App::~App() = default;
+
+std::shared_ptr<Window> App::get_window(std::string_view label) const {
+    affinity_.check("App::get_window");
+    for (const auto& window : windows_) {
+        if (window->label() == label) return window;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Window>> App::windows() const {
+    affinity_.check("App::windows");
+    return windows_;
+}
+
+Service* App::service(std::string_view name) const {
+    for (const auto& service : services_) {
+        if (service->name() == name) return service.get();
+    }
+    return nullptr;
+}
+
+std::vector<std::string> App::service_names() const {
+    std::vector<std::string> names;
+    for (const auto& service : services_) names.emplace_back(service->name());
+    return names;
+}
+
+Result<void> App::set_up_services() {
+    affinity_.check("App::set_up_services");
+    for (auto& service : services_) {
+        auto settings = description_.config.services.find(std::string(service->name()));
+        std::string text = settings == description_.config.services.end() ? "null" : settings->second;
+        if (auto ok = service->setup(*this, text); !ok) {
+            return make_error("service " + std::string(service->name()) + ": " + ok.error().message);
+        }
+    }
+    return success();
+}
+
+void App::exit(int code) { platform_.exit(code); }
+
+int App::run(RunEventHook run_event_hook) {
+    affinity_.rebind_to_current();
+    run_event_hook_ = std::move(run_event_hook);
+    platform::LoopCallbacks callbacks;
+    callbacks.on_ready = [this] { handle_ready(); };
+    callbacks.on_reopen = [this](bool has_visible) { dispatch_event(ReopenEvent{has_visible}); };
+    callbacks.on_menu = [this](const std::string& id) { dispatch_event(MenuEvent{id}); };
+    callbacks.on_exit_requested = [this] { dispatch_event(ExitRequestedEvent{}); };
+    int code = platform_.run(std::move(callbacks));
+    dispatch_event(ExitEvent{code});
+    windows_.clear();
+    return code;
+}
+
+void App::handle_ready() {
+    for (const auto& definition : description_.config.windows) {
+        if (!definition.create) continue;
+        auto window = create_window(definition);
+        if (!window) fatal_stop("failed to create window " + definition.label + ": " + window.error().message);
+    }
+    if (hooks_.setup) {
+        if (auto ok = hooks_.setup(*this); !ok) {
+            fatal_stop("Failed to setup app: error encountered during setup hook: " + ok.error().message);
+        }
+    }
+    dispatch_event(ReadyEvent{});
+}
+
+void App::dispatch_event(const RunEvent& event) {
+    for (auto& service : services_) service->on_event(*this, event);
+    if (run_event_hook_) run_event_hook_(*this, event);
+}
+
+platform::WindowOptions App::window_options(const WindowDefinition& d) const {
+    platform::WindowOptions o;
+    o.label = d.label;
+    o.title = d.title.value_or(kDefaultWindowTitle);
+    o.width = d.width;
+    o.height = d.height;
+    if (d.x && d.y) {
+        o.x = d.x;
+        o.y = d.y;
+    }
+    o.min_width = d.min_width;
+    o.min_height = d.min_height;
+    o.max_width = d.max_width;
+    o.max_height = d.max_height;
+    o.center = d.center;
+    o.resizable = d.resizable;
+    o.maximizable = d.maximizable;
+    o.minimizable = d.minimizable;
+    o.closable = d.closable;
+    o.fullscreen = d.fullscreen;
+    o.focus = d.focus;
+    o.focusable = d.focusable;
+    o.transparent = d.transparent;
+    o.maximized = d.maximized;
+    o.visible = d.visible;
+    o.decorations = d.decorations;
+    o.always_on_bottom = d.always_on_bottom;
+    o.always_on_top = d.always_on_top;
+    o.visible_on_all_workspaces = d.visible_on_all_workspaces;
+    o.skip_taskbar = d.skip_taskbar;
+    o.content_protected = d.content_protected;
+    if (d.theme) o.theme = *d.theme == WindowTheme::Dark ? platform::Theme::Dark : platform::Theme::Light;
+    o.window_classname = d.window_classname;
+    o.url = resolve_window_url(d.url);
+    o.user_agent = d.user_agent;
+    o.drag_drop_enabled = d.drag_drop_enabled;
+    o.zoom_hotkeys_enabled = d.zoom_hotkeys_enabled;
+    o.javascript_disabled = d.javascript_disabled;
+    o.incognito = d.incognito;
+    o.devtools = d.devtools.value_or(false);
+    if (description_.config.global_bridge_object) o.page_scripts = description_.page_library_scripts;
+    for (const auto& service : services_) {
+        for (auto& script : service->page_scripts()) o.page_scripts.push_back(std::move(script));
+    }
+    return o;
+}
+
+Result<std::shared_ptr<Window>> App::create_window(const WindowDefinition& definition) {
+    affinity_.check("App::create_window");
+    const std::string label = definition.label;
+    platform::WindowCallbacks callbacks;
+    callbacks.on_event = [this, label](const platform::WindowEvent& event) { handle_window_event(label, event); };
+    callbacks.on_page_load = [this, label](const platform::PageLoad& load) { handle_page_load(label, load); };
+    callbacks.on_bridge_message = [this, label](platform::BridgeMessage message,
+                                                std::unique_ptr<platform::BridgeReply> reply) {
+        handle_bridge_message(label, std::move(message), std::move(reply));
+    };
+    auto options = window_options(definition);
+    auto native = platform_.create_window(options, std::move(callbacks));
+    if (!native) return std::move(native).error();
+    auto window = std::make_shared<Window>(label, std::move(native).value(), platform_, affinity_);
+    windows_.push_back(window);
+    // Services see the window before it is shown, so a saved state applies
+    // to the first frame the user sees.
+    for (auto& service : services_) service->on_window_created(*this, *window);
+    if (options.visible) {
+        (void)window->show();
+        if (options.focus) (void)window->focus();
+    }
+    return window;
+}
+
+void App::handle_window_event(const std::string& label, const platform::WindowEvent& event) {
+    auto window = get_window(label);
+    if (!window) return;
+    window->deliver(event);
+    dispatch_event(WindowEventFor{label, event});
+}
+
+void App::handle_page_load(const std::string& label, const platform::PageLoad& load) {
+    auto window = get_window(label);
+    if (!window) return;
+    if (hooks_.page_load) hooks_.page_load(*window, load);
+    for (auto& service : services_) service->on_page_load(*this, *window, load);
+}
+
+void App::handle_bridge_message(const std::string& label, platform::BridgeMessage message,
+                                std::unique_ptr<platform::BridgeReply> reply) {
+    affinity_.check("App::handle_bridge_message");
+    bridge_->dispatch(label, std::move(message), std::move(reply), hooks_.commands);
+}
+
+}  // namespace zarn::app

@@ -1,0 +1,86 @@
+#pragma once
+// A built application: its description, services, windows and hooks, and
+// the event loop that drives them. Created by AppBuilder::build; everything
+// here runs on the main thread.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/app/app_description.h"
+#include "shell/app/hooks.h"
+#include "shell/app/main_thread.h"
+#include "shell/app/service.h"
+#include "shell/app/window.h"
+#include "shell/platform/platform.h"
+
+namespace zarn::app {
+
+class BridgeDispatcher;
+
+// Where the local pages live: "<scheme>://<host>/".
+inline constexpr const char* kLocalScheme = "zarn";
+inline constexpr const char* kLocalHost = "localhost";
+inline constexpr const char* kLocalBaseUrl = "zarn://localhost/";
+
+class App {
+public:
+    struct Hooks {
+        PageLoadHook page_load;
+        SetupHook setup;
+        CommandHandler commands;
+    };
+
+    App(platform::Platform& platform, AppDescription description, std::vector<std::unique_ptr<Service>> services,
+        Hooks hooks);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    const AppDescription& description() const { return description_; }
+    platform::Platform& platform() { return platform_; }
+
+    std::shared_ptr<Window> get_window(std::string_view label) const;
+    std::vector<std::shared_ptr<Window>> windows() const;
+    Service* service(std::string_view name) const;
+    // Service names in the order they were set up.
+    std::vector<std::string> service_names() const;
+
+    // Asks the event loop to end with `code`.
+    void exit(int code);
+
+    // Enters the event loop on the calling thread, which becomes the main
+    // thread; returns the loop's exit code after the exit path has run.
+    int run(RunEventHook run_event_hook);
+
+    // Used by the builder: sets up the services in order.
+    Result<void> set_up_services();
+
+    const ThreadAffinity& affinity() const { return affinity_; }
+
+private:
+    void handle_ready();
+    void dispatch_event(const RunEvent& event);
+    Result<std::shared_ptr<Window>> create_window(const WindowDefinition& definition);
+    platform::WindowOptions window_options(const WindowDefinition& definition) const;
+    void handle_window_event(const std::string& label, const platform::WindowEvent& event);
+    void handle_page_load(const std::string& label, const platform::PageLoad& load);
+    void handle_bridge_message(const std::string& label, platform::BridgeMessage message,
+                               std::unique_ptr<platform::BridgeReply> reply);
+
+    platform::Platform& platform_;
+    AppDescription description_;
+    std::vector<std::unique_ptr<Service>> services_;
+    Hooks hooks_;
+    RunEventHook run_event_hook_;
+    std::vector<std::shared_ptr<Window>> windows_;
+    std::unique_ptr<BridgeDispatcher> bridge_;
+    ThreadAffinity affinity_;
+};
+
+// Resolves a window definition's `url` against the local pages: a relative
+// address names a local page, an absolute one is used as it stands.
+std::string resolve_window_url(const std::string& url);
+
+}  // namespace zarn::app

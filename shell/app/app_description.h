@@ -1,0 +1,41 @@
+#pragma once
+// The one compiled-in value an application is built from. Materialised once
+// at start-up, then read-only for the life of the process.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/app/app_config.h"
+
+namespace zarn::assets {
+struct EmbeddedAssets;
+}
+namespace zarn::acl {
+class PermissionTable;
+}
+
+namespace zarn::app {
+
+// A raw RGBA image, 4 bytes a pixel.
+struct Icon {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+struct AppDescription {
+    AppConfig config;
+    // The local pages; entry page "index.html".
+    const assets::EmbeddedAssets* pages = nullptr;
+    Icon default_window_icon;
+    std::optional<Icon> app_icon;
+    PackageInfo package;
+    std::shared_ptr<acl::PermissionTable> permissions;
+    // Scripts added to every page at document start, in order.
+    std::vector<std::string> page_library_scripts;
+};
+
+}  // namespace zarn::app

@@ -1,0 +1,27 @@
+#pragma once
+// Turns one page-bridge message into one answered command: parse the
+// envelope, work out the page origin, admit or refuse, dispatch to a service
+// or to the program's command handler. Every call is answered exactly once.
+
+#include <memory>
+#include <string>
+
+#include "shell/app/hooks.h"
+#include "shell/platform/bridge_message.h"
+
+namespace zarn::app {
+
+class App;
+
+class BridgeDispatcher {
+public:
+    explicit BridgeDispatcher(App& app) : app_(app) {}
+
+    void dispatch(const std::string& window_label, platform::BridgeMessage message,
+                  std::unique_ptr<platform::BridgeReply> reply, const CommandHandler& program_commands);
+
+private:
+    App& app_;
+};
+
+}  // namespace zarn::app

@@ -1,0 +1,43 @@
+#pragma once
+// A window-shell service: set up once while the application is built, then
+// told about windows, page loads and application events, and asked to run
+// page commands addressed to it ("plugin:<name>|<command>").
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/app/command_call.h"
+#include "shell/app/run_event.h"
+#include "shell/core/result.h"
+#include "shell/platform/window_events.h"
+
+namespace zarn::app {
+
+class App;
+class Window;
+
+class Service {
+public:
+    virtual ~Service() = default;
+
+    virtual std::string_view name() const = 0;
+
+    // `settings` is the service's entry of the configuration as JSON text
+    // ("null" when it has none). A failure makes the build fail.
+    virtual Result<void> setup(App& /*app*/, const std::string& /*settings*/) { return success(); }
+
+    // Scripts this service adds to every page at document start.
+    virtual std::vector<std::string> page_scripts() const { return {}; }
+
+    // A window was created; it is not yet shown.
+    virtual void on_window_created(App& /*app*/, Window& /*window*/) {}
+    virtual void on_page_load(App& /*app*/, Window& /*window*/, const platform::PageLoad& /*load*/) {}
+    virtual void on_event(App& /*app*/, const RunEvent& /*event*/) {}
+
+    // Runs `command` if the service has it and returns true; returns false,
+    // leaving the call untouched, when it has no such command.
+    virtual bool handle_command(App& /*app*/, std::string_view /*command*/, CommandCall& /*call*/) { return false; }
+};
+
+}  // namespace zarn::app

@@ -1,0 +1,65 @@
+#include "shell/platform/fake/fake_platform.h"
+
+namespace zarn::platform {
+
+Result<void> FakePlatform::initialize(AppSettings settings) {
+    log_.push_back("initialize " + settings.identifier);
+    settings_ = std::move(settings);
+    return success();
+}
+
+Result<void> FakePlatform::set_menu_bar(const Menu& menu) {
+    log_.push_back("set_menu_bar");
+    menu_ = menu;
+    menu_installed_ = true;
+    return success();
+}
+
+Result<std::unique_ptr<PlatformWindow>> FakePlatform::create_window(const WindowOptions& options,
+                                                                    WindowCallbacks callbacks) {
+    if (fail_window_creation_) return make_error("window creation failed");
+    log_.push_back("create_window " + options.label);
+    auto window = std::make_unique<FakeWindow>(options, std::move(callbacks), log_);
+    windows_[options.label] = window.get();
+    return std::unique_ptr<PlatformWindow>(std::move(window));
+}
+
+Result<std::vector<Monitor>> FakePlatform::monitors() const {
+    if (fail_monitors_) return make_error("monitors unavailable");
+    return monitors_;
+}
+
+FakeWindow* FakePlatform::window(const std::string& label) const {
+    auto found = windows_.find(label);
+    return found == windows_.end() ? nullptr : found->second;
+}
+
+int FakePlatform::run(LoopCallbacks callbacks) {
+    log_.push_back("run");
+    callbacks_ = std::move(callbacks);
+    running_ = true;
+    if (callbacks_.on_ready) callbacks_.on_ready();
+    drain();
+    running_ = false;
+    log_.push_back("loop ended");
+    return exit_code_;
+}
+
+void FakePlatform::drain() {
+    while (!tasks_.empty() && !exit_requested_) {
+        auto task = std::move(tasks_.front());
+        tasks_.pop_front();
+        task();
+    }
+}
+
+void FakePlatform::exit(int code) {
+    log_.push_back("exit " + std::to_string(code));
+    if (!exit_requested_ && callbacks_.on_exit_requested) callbacks_.on_exit_requested();
+    exit_requested_ = true;
+    exit_code_ = code;
+}
+
+void FakePlatform::post(std::function<void()> task) { tasks_.push_back(std::move(task)); }
+
+}  // namespace zarn::platform

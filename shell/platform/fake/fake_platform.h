@@ -1,0 +1,57 @@
+#pragma once
+// The in-memory backend for unit tests. Deterministic: `run` reports ready,
+// then runs posted tasks in order until `exit` is called or nothing is left
+// to do. Every backend call is appended to `log()`.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/platform/fake/fake_window.h"
+#include "shell/platform/platform.h"
+
+namespace zarn::platform {
+
+class FakePlatform : public Platform {
+public:
+    Result<void> initialize(AppSettings settings) override;
+    Result<void> set_menu_bar(const Menu& menu) override;
+    Result<std::unique_ptr<PlatformWindow>> create_window(const WindowOptions& options,
+                                                          WindowCallbacks callbacks) override;
+    Result<std::vector<Monitor>> monitors() const override;
+    int run(LoopCallbacks callbacks) override;
+    void exit(int code) override;
+    void post(std::function<void()> task) override;
+
+    // Test controls and observations.
+    std::vector<std::string>& log() { return log_; }
+    const AppSettings& settings() const { return settings_; }
+    const Menu* menu_bar() const { return menu_installed_ ? &menu_ : nullptr; }
+    FakeWindow* window(const std::string& label) const;
+    std::vector<Monitor>& monitor_list() { return monitors_; }
+    void fail_monitors(bool fail) { fail_monitors_ = fail; }
+    void fail_window_creation(bool fail) { fail_window_creation_ = fail; }
+    const LoopCallbacks& loop() const { return callbacks_; }
+    // Runs queued tasks now (outside `run`).
+    void drain();
+
+private:
+    std::vector<std::string> log_;
+    AppSettings settings_;
+    Menu menu_;
+    bool menu_installed_ = false;
+    std::map<std::string, FakeWindow*> windows_;
+    std::vector<Monitor> monitors_{Monitor{"fake-0", {0, 0}, {1920, 1080}, 1.0}};
+    bool fail_monitors_ = false;
+    bool fail_window_creation_ = false;
+    LoopCallbacks callbacks_;
+    std::deque<std::function<void()>> tasks_;
+    bool running_ = false;
+    bool exit_requested_ = false;
+    int exit_code_ = 0;
+};
+
+}  // namespace zarn::platform

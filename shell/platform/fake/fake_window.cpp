@@ -1,0 +1,129 @@
+#include "shell/platform/fake/fake_window.h"
+
+#include <cmath>
+
+namespace zarn::platform {
+
+FakeWindow::FakeWindow(WindowOptions options, WindowCallbacks callbacks, std::vector<std::string>& log)
+    : options_(std::move(options)), callbacks_(std::move(callbacks)), log_(log) {
+    state_.title = options_.title;
+    state_.inner_size = {static_cast<std::uint32_t>(std::lround(options_.width)),
+                         static_cast<std::uint32_t>(std::lround(options_.height))};
+    if (options_.x && options_.y)
+        state_.position = {static_cast<std::int32_t>(*options_.x), static_cast<std::int32_t>(*options_.y)};
+    state_.decorated = options_.decorations;
+    state_.resizable = options_.resizable;
+    state_.maximized = options_.maximized;
+    state_.fullscreen = options_.fullscreen;
+    state_.url = options_.url;
+}
+
+Result<void> FakeWindow::check(const char* operation) const {
+    if (failing_.contains(operation)) return make_error(std::string(operation) + " failed");
+    return success();
+}
+
+Result<std::string> FakeWindow::title() const { return query("title", state_.title); }
+Result<PhysicalSize> FakeWindow::inner_size() const { return query("inner_size", state_.inner_size); }
+Result<PhysicalSize> FakeWindow::outer_size() const { return query("outer_size", state_.inner_size); }
+Result<PhysicalPosition> FakeWindow::inner_position() const { return query("inner_position", state_.position); }
+Result<PhysicalPosition> FakeWindow::outer_position() const { return query("outer_position", state_.position); }
+Result<double> FakeWindow::scale_factor() const { return query("scale_factor", state_.scale_factor); }
+Result<bool> FakeWindow::is_maximized() const { return query("is_maximized", state_.maximized); }
+Result<bool> FakeWindow::is_minimized() const { return query("is_minimized", state_.minimized); }
+Result<bool> FakeWindow::is_fullscreen() const { return query("is_fullscreen", state_.fullscreen); }
+Result<bool> FakeWindow::is_decorated() const { return query("is_decorated", state_.decorated); }
+Result<bool> FakeWindow::is_visible() const { return query("is_visible", state_.visible); }
+Result<bool> FakeWindow::is_resizable() const { return query("is_resizable", state_.resizable); }
+Result<bool> FakeWindow::is_focused() const { return query("is_focused", state_.focused); }
+Result<std::string> FakeWindow::url() const { return query("url", state_.url); }
+
+Result<void> FakeWindow::show() {
+    if (auto ok = check("show"); !ok) return ok;
+    log_.push_back("show " + label());
+    state_.visible = true;
+    return success();
+}
+
+Result<void> FakeWindow::hide() {
+    if (auto ok = check("hide"); !ok) return ok;
+    log_.push_back("hide " + label());
+    state_.visible = false;
+    state_.focused = false;
+    return success();
+}
+
+Result<void> FakeWindow::focus() {
+    if (auto ok = check("focus"); !ok) return ok;
+    log_.push_back("focus " + label());
+    state_.focused = true;
+    return success();
+}
+
+Result<void> FakeWindow::set_title(const std::string& title) {
+    if (auto ok = check("set_title"); !ok) return ok;
+    state_.title = title;
+    return success();
+}
+
+Result<void> FakeWindow::set_decorations(bool decorations) {
+    if (auto ok = check("set_decorations"); !ok) return ok;
+    state_.decorated = decorations;
+    return success();
+}
+
+Result<void> FakeWindow::set_outer_position(PhysicalPosition position) {
+    if (auto ok = check("set_outer_position"); !ok) return ok;
+    state_.position = position;
+    return success();
+}
+
+Result<void> FakeWindow::set_inner_size(PhysicalSize size) {
+    if (auto ok = check("set_inner_size"); !ok) return ok;
+    state_.inner_size = size;
+    return success();
+}
+
+Result<void> FakeWindow::maximize() {
+    if (auto ok = check("maximize"); !ok) return ok;
+    state_.maximized = true;
+    return success();
+}
+
+Result<void> FakeWindow::set_fullscreen(bool fullscreen) {
+    if (auto ok = check("set_fullscreen"); !ok) return ok;
+    state_.fullscreen = fullscreen;
+    return success();
+}
+
+Result<void> FakeWindow::close() {
+    if (auto ok = check("close"); !ok) return ok;
+    log_.push_back("close " + label());
+    return success();
+}
+
+Result<void> FakeWindow::evaluate_script(const std::string& script) {
+    if (auto ok = check("evaluate_script"); !ok) return ok;
+    scripts_.push_back(script);
+    return success();
+}
+
+Result<void> FakeWindow::load_url(const std::string& url) {
+    if (auto ok = check("load_url"); !ok) return ok;
+    state_.url = url;
+    return success();
+}
+
+void FakeWindow::emit(const WindowEvent& event) {
+    if (callbacks_.on_event) callbacks_.on_event(event);
+}
+
+void FakeWindow::emit_page_load(const PageLoad& load) {
+    if (callbacks_.on_page_load) callbacks_.on_page_load(load);
+}
+
+void FakeWindow::post_bridge_message(BridgeMessage message, std::unique_ptr<BridgeReply> reply) {
+    if (callbacks_.on_bridge_message) callbacks_.on_bridge_message(std::move(message), std::move(reply));
+}
+
+}  // namespace zarn::platform

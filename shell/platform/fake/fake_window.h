@@ -1,0 +1,89 @@
+#pragma once
+// An in-memory window for unit tests: holds its state as plain fields,
+// records every script it is asked to evaluate, and can be told to fail
+// any operation. Tests drive events through `emit`.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/platform/platform.h"
+
+namespace zarn::platform {
+
+struct FakeWindowState {
+    std::string title;
+    PhysicalSize inner_size;
+    PhysicalPosition position;
+    double scale_factor = 1.0;
+    bool maximized = false;
+    bool minimized = false;
+    bool fullscreen = false;
+    bool decorated = true;
+    bool visible = false;
+    bool resizable = true;
+    bool focused = false;
+    std::string url;
+};
+
+class FakeWindow : public PlatformWindow {
+public:
+    FakeWindow(WindowOptions options, WindowCallbacks callbacks, std::vector<std::string>& log);
+
+    const std::string& label() const override { return options_.label; }
+    Result<std::string> title() const override;
+    Result<PhysicalSize> inner_size() const override;
+    Result<PhysicalSize> outer_size() const override;
+    Result<PhysicalPosition> inner_position() const override;
+    Result<PhysicalPosition> outer_position() const override;
+    Result<double> scale_factor() const override;
+    Result<bool> is_maximized() const override;
+    Result<bool> is_minimized() const override;
+    Result<bool> is_fullscreen() const override;
+    Result<bool> is_decorated() const override;
+    Result<bool> is_visible() const override;
+    Result<bool> is_resizable() const override;
+    Result<bool> is_focused() const override;
+
+    Result<void> show() override;
+    Result<void> hide() override;
+    Result<void> focus() override;
+    Result<void> set_title(const std::string& title) override;
+    Result<void> set_decorations(bool decorations) override;
+    Result<void> set_outer_position(PhysicalPosition position) override;
+    Result<void> set_inner_size(PhysicalSize size) override;
+    Result<void> maximize() override;
+    Result<void> set_fullscreen(bool fullscreen) override;
+    Result<void> close() override;
+    Result<void> evaluate_script(const std::string& script) override;
+    Result<void> load_url(const std::string& url) override;
+    Result<std::string> url() const override;
+
+    // Test controls.
+    FakeWindowState& state() { return state_; }
+    const WindowOptions& options() const { return options_; }
+    const std::vector<std::string>& evaluated_scripts() const { return scripts_; }
+    // Makes the named operation ("show", "evaluate_script", "is_maximized",
+    // ...) fail from now on.
+    void fail(const std::string& operation) { failing_.insert(operation); }
+    void emit(const WindowEvent& event);
+    void emit_page_load(const PageLoad& load);
+    void post_bridge_message(BridgeMessage message, std::unique_ptr<BridgeReply> reply);
+
+private:
+    Result<void> check(const char* operation) const;
+    template <class T>
+    Result<T> query(const char* operation, const T& value) const {
+        if (auto ok = check(operation); !ok) return ok.error();
+        return value;
+    }
+
+    WindowOptions options_;
+    WindowCallbacks callbacks_;
+    std::vector<std::string>& log_;
+    FakeWindowState state_;
+    std::vector<std::string> scripts_;
+    std::set<std::string> failing_;
+};
+
+}  // namespace zarn::platform

@@ -1,0 +1,59 @@
+#pragma once
+// A platform-neutral menu bar: submenus of items and separators. Only a
+// backend knows how to draw it and what the standard actions do.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace zarn::platform {
+
+// A key equivalent: one key plus modifiers. `primary` is Command on macOS
+// and Control elsewhere.
+struct Accelerator {
+    std::string key;  // lower-case letter
+    bool primary = false;
+    bool shift = false;
+    bool alt = false;
+    bool control = false;  // the Control key as such (beside primary)
+};
+
+// The standard actions a menu item can carry.
+enum class StandardAction {
+    About, Services, Hide, HideOthers, Quit, CloseWindow, Undo, Redo, Cut, Copy,
+    Paste, SelectAll, ToggleFullScreen, Minimize, Zoom,
+};
+
+struct MenuItem {
+    std::string label;  // stored with "&" before a mnemonic letter
+    std::optional<Accelerator> accelerator;
+    StandardAction action = StandardAction::About;
+    bool enabled = true;
+    bool macos_only = false;  // kept in the model, drawn only where it exists
+};
+
+struct Separator {};
+
+using MenuEntry = std::variant<MenuItem, Separator>;
+
+struct Submenu {
+    std::string title;
+    std::string identifier;  // "" or a fixed role such as "window" or "help"
+    bool enabled = true;
+    std::vector<MenuEntry> entries;
+};
+
+struct AboutMetadata {
+    std::string name;
+    std::string version;
+    std::optional<std::string> copyright;
+    std::vector<std::string> authors;
+};
+
+struct Menu {
+    std::vector<Submenu> submenus;
+    AboutMetadata about;
+};
+
+}  // namespace zarn::platform

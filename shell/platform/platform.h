@@ -1,0 +1,73 @@
+#pragma once
+// The one interface between the platform-neutral shell and a windowing
+// backend (GTK + WebKitGTK, or the in-memory fake). Only plain values cross
+// it. A backend is created on the main thread and used only there, except
+// `post`, which any thread may call.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/core/result.h"
+#include "shell/platform/bridge_message.h"
+#include "shell/platform/geometry.h"
+#include "shell/platform/menu_model.h"
+#include "shell/platform/platform_window.h"
+#include "shell/platform/window_events.h"
+#include "shell/platform/window_options.h"
+
+namespace zarn::platform {
+
+// What the backend reports about one window and its web view.
+struct WindowCallbacks {
+    std::function<void(const WindowEvent&)> on_event;
+    std::function<void(const PageLoad&)> on_page_load;
+    std::function<void(BridgeMessage, std::unique_ptr<BridgeReply>)> on_bridge_message;
+};
+
+struct SchemeResponse {
+    std::string body;
+    std::string content_type;
+    int status = 200;
+};
+
+// Application-wide settings and callbacks, fixed when the backend starts.
+struct AppSettings {
+    std::string identifier;    // application id, also the single-instance key
+    std::string product_name;
+    std::string local_scheme;  // scheme the local pages are served under
+    std::function<SchemeResponse(const std::string& uri)> serve_local_page;
+    // A certificate (PEM text) the web views trust for `trusted_host`; empty
+    // in release builds.
+    std::string trusted_certificate_pem;
+    std::string trusted_host;
+};
+
+struct LoopCallbacks {
+    std::function<void()> on_ready;  // the loop runs and windows may be created
+    std::function<void(bool has_visible_windows)> on_reopen;
+    std::function<void(const std::string& action_id)> on_menu;
+    std::function<void()> on_exit_requested;  // before the loop ends
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual Result<void> initialize(AppSettings settings) = 0;
+    virtual Result<void> set_menu_bar(const Menu& menu) = 0;
+    virtual Result<std::unique_ptr<PlatformWindow>> create_window(const WindowOptions& options,
+                                                                  WindowCallbacks callbacks) = 0;
+    virtual Result<std::vector<Monitor>> monitors() const = 0;
+
+    // Runs the event loop on the calling (main) thread until `exit` is
+    // called; returns the exit code.
+    virtual int run(LoopCallbacks callbacks) = 0;
+    virtual void exit(int code) = 0;
+
+    // Runs `task` on the main thread, from any thread.
+    virtual void post(std::function<void()> task) = 0;
+};
+
+}  // namespace zarn::platform

@@ -1,0 +1,35 @@
+#pragma once
+// Events a backend reports for one window and its web view.
+
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "shell/platform/geometry.h"
+#include "shell/platform/window_options.h"
+
+namespace zarn::platform {
+
+// A close request; calling `prevent()` keeps the window alive.
+struct CloseRequested {
+    std::function<void()> prevent;
+};
+struct Moved { PhysicalPosition position; };
+struct Resized { PhysicalSize size; };
+struct Focused { bool focused = false; };
+struct ScaleFactorChanged { double scale_factor = 1.0; PhysicalSize new_inner_size; };
+struct ThemeChanged { Theme theme = Theme::Light; };
+struct Destroyed {};
+
+using WindowEvent =
+    std::variant<CloseRequested, Moved, Resized, Focused, ScaleFactorChanged, ThemeChanged, Destroyed>;
+
+enum class PageLoadStage { Started, Finished };
+
+struct PageLoad {
+    std::string url;
+    PageLoadStage stage = PageLoadStage::Started;
+};
+
+}  // namespace zarn::platform
