@@ -1,0 +1,93 @@
+#include "shell/platform/gtk/gtk_bridge.h"
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "bridge_transport_text.h"
+
+namespace zarn::platform::gtk {
+namespace {
+
+std::string string_property(JSCValue* object, const char* name) {
+    GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(object, name));
+    if (!value || !jsc_value_is_string(value.get())) return {};
+    g_autofree char* text = jsc_value_to_string(value.get());
+    return text ? std::string(text) : std::string();
+}
+
+std::optional<std::vector<std::uint8_t>> bytes_property(JSCValue* object, const char* name) {
+    GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(object, name));
+    if (!value || !jsc_value_is_typed_array(value.get())) return std::nullopt;
+    gsize length = 0;
+    auto* data = static_cast<const std::uint8_t*>(jsc_value_typed_array_get_data(value.get(), &length));
+    if (!data) return std::vector<std::uint8_t>{};
+    return std::vector<std::uint8_t>(data, data + length);
+}
+
+gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                           gpointer user_data) noexcept {
+    const auto* callbacks = static_cast<const WindowCallbacks*>(user_data);
+    auto channel = std::make_unique<GtkBridgeReply>(reply, jsc_value_get_context(value));
+    try {
+        BridgeMessage message;
+        if (jsc_value_is_string(value)) {
+            g_autofree char* text = jsc_value_to_string(value);
+            message.envelope = text ? text : "";
+        } else if (jsc_value_is_object(value)) {
+            message.envelope = string_property(value, "envelope");
+            message.payload = bytes_property(value, "payload");
+        } else {
+            channel->reject("\"invalid bridge message\"");
+            return TRUE;
+        }
+        if (callbacks && callbacks->on_bridge_message) {
+            callbacks->on_bridge_message(std::move(message), std::move(channel));
+        }
+    } catch (...) {
+        // Nothing may unwind into WebKit; the page still gets its answer.
+        if (channel) channel->reject("\"the bridge failed to handle the call\"");
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+GtkBridgeReply::GtkBridgeReply(WebKitScriptMessageReply* reply, JSCContext* context)
+    : reply_(ScriptMessageReplyPtr::adopt(webkit_script_message_reply_ref(reply))),
+      context_(GObjectPtr<JSCContext>::retain(context)) {}
+
+GtkBridgeReply::~GtkBridgeReply() {
+    if (reply_) answer(false, "\"the call was dropped without an answer\"");
+}
+
+void GtkBridgeReply::resolve(std::string json_value) { answer(true, json_value); }
+
+void GtkBridgeReply::reject(std::string json_value) { answer(false, json_value); }
+
+void GtkBridgeReply::answer(bool ok, const std::string& json_value) {
+    if (!reply_) return;
+    std::string envelope = std::string(ok ? "{\"ok\":true,\"value\":" : "{\"ok\":false,\"value\":") + json_value + "}";
+    GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context_.get(), envelope.c_str()));
+    if (value) {
+        webkit_script_message_reply_return_value(reply_.get(), value.get());
+    } else {
+        webkit_script_message_reply_return_error_message(reply_.get(), "the answer could not be encoded");
+    }
+    reply_.reset();
+}
+
+void install_bridge(WebKitUserContentManager* manager, const WindowCallbacks* callbacks) {
+    std::string_view source = zarn::platform::gtk::scripts::bridge_transport();
+    std::string text(source);
+    WebKitUserScript* script = webkit_user_script_new_for_world(
+        text.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+        kBridgeWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    webkit_user_script_unref(script);
+    g_signal_connect(manager, "script-message-with-reply-received::zarnBridge", G_CALLBACK(on_script_message),
+                     const_cast<WindowCallbacks*>(callbacks));
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandler, kBridgeWorld);
+}
+
+}  // namespace zarn::platform::gtk

@@ -1,0 +1,38 @@
+#pragma once
+// The native end of the page bridge: a script message handler with reply,
+// registered in an isolated script world, and the reply channel that
+// answers a call exactly once.
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "shell/platform/gtk/gobject_ptr.h"
+#include "shell/platform/platform.h"
+
+namespace zarn::platform::gtk {
+
+inline constexpr const char* kBridgeWorld = "zarn-bridge";
+inline constexpr const char* kBridgeHandler = "zarnBridge";
+
+using ScriptMessageReplyPtr = RefPtr<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
+
+class GtkBridgeReply : public BridgeReply {
+public:
+    GtkBridgeReply(WebKitScriptMessageReply* reply, JSCContext* context);
+    ~GtkBridgeReply() override;
+    void resolve(std::string json_value) override;
+    void reject(std::string json_value) override;
+
+private:
+    void answer(bool ok, const std::string& json_value);
+
+    ScriptMessageReplyPtr reply_;
+    GObjectPtr<JSCContext> context_;
+};
+
+// Adds the transport script and the handler to `manager`; messages go to
+// `callbacks.on_bridge_message`, which must outlive the manager's signal.
+void install_bridge(WebKitUserContentManager* manager, const WindowCallbacks* callbacks);
+
+}  // namespace zarn::platform::gtk
