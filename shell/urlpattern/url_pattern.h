@@ -35,6 +35,9 @@ struct ComponentResult {
 
 struct MatchResult {
     ComponentResult protocol, username, password, hostname, port, pathname, search, hash;
+    // What was matched: the address or dictionary, then the base URL if one
+    // was given with an address.
+    std::vector<std::variant<std::string, Init>> inputs;
 };
 
 // What test() and exec() accept: an address (with an optional base), or a

@@ -1,0 +1,31 @@
+#include "shell/urlpattern/permission_pattern.h"
+
+namespace zarn::urlpattern {
+namespace {
+
+bool missing_or_empty(const std::optional<std::string>& value) { return !value || value->empty(); }
+
+}  // namespace
+
+Result<UrlPattern> compile_permission_pattern(std::string_view text) {
+    auto init = UrlPattern::parse_constructor_string(text);
+    if (!init) {
+        return std::move(init).error();
+    }
+    // Without a base URL a pattern must name its scheme.
+    if (!init->protocol) {
+        return make_error("permission pattern \"" + std::string(text) + "\" names no scheme");
+    }
+    if (missing_or_empty(init->search)) {
+        init->search = "*";
+    }
+    if (missing_or_empty(init->hash)) {
+        init->hash = "*";
+    }
+    if (missing_or_empty(init->pathname) || *init->pathname == "/") {
+        init->pathname = "*";
+    }
+    return UrlPattern::compile(*init);
+}
+
+}  // namespace zarn::urlpattern

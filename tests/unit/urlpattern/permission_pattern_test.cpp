@@ -1,0 +1,107 @@
+// The permission table's remote patterns against the addresses a page can
+// report: only the listed origin (scheme, host, port) passes, whatever the
+// path, query or fragment.
+
+#include <gtest/gtest.h>
+
+#include "shell/urlpattern/permission_pattern.h"
+
+namespace {
+
+using zarn::urlpattern::compile_permission_pattern;
+
+struct Case {
+    const char* pattern;
+    const char* address;
+    bool admitted;
+};
+
+const Case kCases[] = {
+    // The hosted app.
+    {"https://app.zarn.to/*", "https://app.zarn.to/", true},
+    {"https://app.zarn.to/*", "https://app.zarn.to", true},
+    {"https://app.zarn.to/*", "https://app.zarn.to/feed/42?sort=new#top", true},
+    {"https://app.zarn.to/*", "https://app.zarn.to:443/feed", true},
+    {"https://app.zarn.to/*", "https://APP.Zarn.TO/feed", true},
+    {"https://app.zarn.to/*", "https://app.zarn.to\\feed", true},
+    {"https://app.zarn.to/*", "https://app.zarn.to/a/%2e%2e/b", true},
+    {"https://app.zarn.to/*", "https://user:secret@app.zarn.to/", true},
+    {"https://app.zarn.to/*", "https://app.zarn.to:8443/", false},
+    {"https://app.zarn.to/*", "https://app.zarn.to:80/", false},
+    {"https://app.zarn.to/*", "http://app.zarn.to/", false},
+    {"https://app.zarn.to/*", "wss://app.zarn.to/", false},
+    {"https://app.zarn.to/*", "ftp://app.zarn.to/", false},
+    {"https://app.zarn.to/*", "https://app.zarn.to./", false},
+    {"https://app.zarn.to/*", "https://\xD0\xB0pp.zarn.to/", false},  // Cyrillic "a"
+    {"https://app.zarn.to/*", "https://app.zarn.to.evil.example/", false},
+    {"https://app.zarn.to/*", "https://evil.example/?https://app.zarn.to/", false},
+    {"https://app.zarn.to/*", "https://evil.example/#https://app.zarn.to/", false},
+    {"https://app.zarn.to/*", "https://app.zarn.to@evil.example/", false},
+    {"https://app.zarn.to/*", "https://appxzarn.to/", false},
+    {"https://app.zarn.to/*", "zarn://localhost/index.html", false},
+    {"https://app.zarn.to/*", "not an address", false},
+    {"https://app.zarn.to/*", "", false},
+    // The preview deployment and the web site.
+    {"https://preview.zarn.to/*", "https://preview.zarn.to/pr/17?x=1#y", true},
+    {"https://preview.zarn.to/*", "https://preview.zarn.to:443/", true},
+    {"https://preview.zarn.to/*", "https://app.zarn.to/", false},
+    {"https://preview.zarn.to/*", "https://preview.zarn.to.evil.example/", false},
+    {"https://zarn.to/*", "https://zarn.to/about", true},
+    {"https://zarn.to/*", "https://ZARN.TO/", true},
+    {"https://zarn.to/*", "https://www.zarn.to/", false},
+    {"https://zarn.to/*", "https://app.zarn.to/", false},
+    {"https://zarn.to/*", "https://evilzarn.to/", false},
+    {"https://zarn.to/*", "https://xn--zrn-0na.to/", false},  // "zärn.to"
+    {"https://zarn.to/*", "https://z\xC3\xA4rn.to/", false},
+    // The development server.
+    {"http://localhost:3030/*", "http://localhost:3030/", true},
+    {"http://localhost:3030/*", "http://localhost:3030/api/feed?page=2#end", true},
+    {"http://localhost:3030/*", "http://LOCALHOST:3030/", true},
+    {"http://localhost:3030/*", "http://localhost:3031/", false},
+    {"http://localhost:3030/*", "http://localhost/", false},
+    {"http://localhost:3030/*", "http://localhost:80/", false},
+    {"http://localhost:3030/*", "https://localhost:3030/", false},
+    {"http://localhost:3030/*", "http://127.0.0.1:3030/", false},
+    {"http://localhost:3030/*", "http://localhost.evil.example:3030/", false},
+};
+
+TEST(PermissionPattern, AdmitsExactlyItsOrigin) {
+    for (const Case& c : kCases) {
+        const auto pattern = compile_permission_pattern(c.pattern);
+        ASSERT_TRUE(pattern) << c.pattern << ": " << pattern.error().message;
+        EXPECT_EQ(pattern->matches(c.address), c.admitted) << c.pattern << " vs " << c.address;
+    }
+}
+
+TEST(PermissionPattern, UnsaidPathQueryAndFragmentAreWildcards) {
+    for (const char* text : {"https://app.zarn.to", "https://app.zarn.to/"}) {
+        const auto pattern = compile_permission_pattern(text);
+        ASSERT_TRUE(pattern) << text;
+        EXPECT_EQ(pattern->pathname(), "*") << text;
+        EXPECT_EQ(pattern->search(), "*") << text;
+        EXPECT_EQ(pattern->hash(), "*") << text;
+        EXPECT_EQ(pattern->port(), "") << text;
+        EXPECT_TRUE(pattern->matches("https://app.zarn.to/deep/path?q=1#f")) << text;
+    }
+}
+
+TEST(PermissionPattern, AnExplicitPathStaysExact) {
+    const auto pattern = compile_permission_pattern("https://app.zarn.to/feed");
+    ASSERT_TRUE(pattern);
+    EXPECT_TRUE(pattern->matches("https://app.zarn.to/feed?page=2#top"));
+    EXPECT_FALSE(pattern->matches("https://app.zarn.to/feed/42"));
+    EXPECT_FALSE(pattern->matches("https://app.zarn.to/"));
+}
+
+TEST(PermissionPattern, MalformedEntriesAreErrors) {
+    for (const char* text : {"/feed/*", "app.zarn.to/*", "https://app.zarn.to/(", "https://app.zarn.to/:a/:a",
+                             "https://app.zarn.to/([a-)"}) {
+        const auto pattern = compile_permission_pattern(text);
+        EXPECT_FALSE(pattern) << text;
+        if (!pattern) {
+            EXPECT_FALSE(pattern.error().message.empty()) << text;
+        }
+    }
+}
+
+}  // namespace
