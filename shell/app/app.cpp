@@ -140,7 +140,12 @@ platform::WindowOptions App::window_options(const WindowDefinition& d) const {
     o.javascript_disabled = d.javascript_disabled;
     o.incognito = d.incognito;
     o.devtools = d.devtools.value_or(false);
-    if (description_.config.global_bridge_object) o.page_scripts = description_.page_library_scripts;
+    if (description_.config.global_bridge_object) {
+        // The page API learns its own window's label from this first script.
+        o.page_scripts.push_back("Object.defineProperty(window, '__ZARN_INTERNALS__', {value: Object.freeze({windowLabel: " +
+                                 nlohmann::json(d.label).dump() + "})});");
+        for (const auto& script : description_.page_library_scripts) o.page_scripts.push_back(script);
+    }
     for (const auto& service : services_) {
         for (auto& script : service->page_scripts()) o.page_scripts.push_back(std::move(script));
     }

@@ -3,6 +3,12 @@
 // Standard. Strings are UTF-8; callers that receive UTF-16 (script engines,
 // JSON with lone surrogates) convert lone surrogates to U+FFFD first, as a
 // USVString conversion does.
+//
+// Ill-formed UTF-8 is never an error and never unsafe: parse, parse_into,
+// parse_host and percent_encode first replace each ill-formed subsequence
+// (stray or missing continuation bytes, overlong forms, encoded surrogates)
+// with U+FFFD, as a UTF-8 decoder does, so "https://a/\xFF" parses as
+// "https://a/%EF%BF%BD". percent_decode works on bytes and keeps them.
 
 #include <cstdint>
 #include <optional>
@@ -78,7 +84,9 @@ bool is_special_scheme(std::string_view scheme);
 std::optional<std::uint16_t> default_port(std::string_view scheme);
 
 // The host parser (domain to ASCII through UTS #46, IPv4, IPv6, opaque hosts),
-// returning the serialized host.
+// returning the serialized host. A domain that is ASCII after
+// percent-decoding is only lower-cased, even when an "xn--" label in it is
+// not valid Punycode; only other domains go through UTS #46.
 Result<std::string> parse_host(std::string_view input, bool is_opaque);
 
 }  // namespace zarn::url

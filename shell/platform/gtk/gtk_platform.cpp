@@ -207,3 +207,11 @@ void GtkPlatform::perform_menu_action(GtkWindowImpl& window, StandardAction acti
 }
 
 }  // namespace zarn::platform::gtk
+
+#include "shell/platform/gtk/gtk_backend.h"
+
+namespace zarn::platform::gtk {
+
+std::unique_ptr<Platform> make_gtk_platform() { return std::make_unique<GtkPlatform>(); }
+
+}  // namespace zarn::platform::gtk

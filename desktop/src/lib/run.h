@@ -1,0 +1,10 @@
+#pragma once
+// The program's one public operation: assembles the application from its
+// services, hooks and command table, builds it from the compiled-in
+// description and runs the event loop. Never returns.
+
+namespace zarn::desktop {
+
+[[noreturn]] void run();
+
+}  // namespace zarn::desktop

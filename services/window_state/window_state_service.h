@@ -1,0 +1,13 @@
+#pragma once
+// The window-state service, named "window-state" on the page bridge.
+
+#include "shell/app/service.h"
+
+namespace zarn::services {
+
+class WindowStateService : public app::Service {
+public:
+    std::string_view name() const override { return "window-state"; }
+};
+
+}  // namespace zarn::services

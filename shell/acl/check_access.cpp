@@ -1,0 +1,63 @@
+#include "shell/acl/check_access.h"
+
+#include <algorithm>
+
+namespace zarn::acl {
+
+namespace {
+
+bool any_matches(const std::vector<glob::Pattern>& patterns, std::string_view label) {
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [label](const glob::Pattern& pattern) { return pattern.matches(label); });
+}
+
+bool grant_applies(const CommandGrant& grant, std::string_view window_label,
+                   std::string_view webview_label, const PageOrigin& origin) {
+    // Labels first: they are cheap to test, a URL pattern is not.
+    const bool label_matches =
+        any_matches(grant.webviews, webview_label) || any_matches(grant.windows, window_label);
+    return label_matches && context_matches(grant.context, origin);
+}
+
+}  // namespace
+
+bool context_matches(const GrantContext& context, const PageOrigin& origin) {
+    if (std::holds_alternative<LocalContext>(context)) {
+        return std::holds_alternative<LocalPage>(origin);
+    }
+    const auto* page = std::get_if<RemotePage>(&origin);
+    if (page == nullptr || !page->url) {
+        return false;
+    }
+    const auto& remote = std::get<RemoteContext>(context);
+    return remote.pattern != nullptr && remote.pattern->matches(page->href);
+}
+
+std::optional<GrantMatches> check_access(const GrantTable& table, std::string_view key,
+                                         std::string_view window_label,
+                                         std::string_view webview_label,
+                                         const PageOrigin& origin) {
+    if (const auto denied = table.denied.find(key); denied != table.denied.end()) {
+        for (const CommandGrant& grant : denied->second) {
+            if (grant_applies(grant, window_label, webview_label, origin)) {
+                return std::nullopt;
+            }
+        }
+    }
+    const auto allowed = table.allowed.find(key);
+    if (allowed == table.allowed.end()) {
+        return std::nullopt;
+    }
+    GrantMatches matches;
+    for (const CommandGrant& grant : allowed->second) {
+        if (grant_applies(grant, window_label, webview_label, origin)) {
+            matches.push_back(&grant);
+        }
+    }
+    if (matches.empty()) {
+        return std::nullopt;
+    }
+    return matches;
+}
+
+}  // namespace zarn::acl
