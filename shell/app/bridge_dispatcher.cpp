@@ -1,16 +1,16 @@
 #include "shell/app/bridge_dispatcher.h"
 
+#include "shell/acl/admission.h"
+#include "shell/acl/refusal_texts.h"
 #include "shell/app/app.h"
 #include "shell/bridge/envelope.h"
 
 namespace zarn::app {
-namespace {
 
-constexpr std::string_view kServicePrefix = "plugin:";
-
-std::string not_allowed(const std::string& command) { return "Command " + command + " not allowed by ACL"; }
-
-}  // namespace
+BridgeDispatcher::BridgeDispatcher(App& app) : app_(app) {
+    auto base = acl::LocalPageBase::create(kLocalBaseUrl, kLocalBaseUrl, {kLocalScheme});
+    if (base) local_pages_.emplace(std::move(base).value());
+}
 
 void BridgeDispatcher::dispatch(const std::string& window_label, platform::BridgeMessage message,
                                 std::unique_ptr<platform::BridgeReply> reply,
@@ -20,19 +20,32 @@ void BridgeDispatcher::dispatch(const std::string& window_label, platform::Bridg
     if (!envelope) return answer.reject("invalid bridge message: " + envelope.error().message);
     auto window = app_.get_window(window_label);
     if (!window) return answer.reject("window " + window_label + " not found");
-    const std::string& command = envelope->command;
+    const std::string command = envelope->command;
 
-    // A frame inside the page never borrows the page's grants.
-    if (!envelope->from_top_frame) return answer.reject(not_allowed(command));
+    // A frame inside the page never borrows the page's grants: only the top
+    // frame of a window may call at all.
+    const auto& table = app_.description().permissions;
+    if (!envelope->from_top_frame || !table || !local_pages_) return answer.reject(acl::not_allowed_text(command));
+
+    const acl::PageOrigin origin = acl::page_origin_for(envelope->frame_url, *local_pages_);
+    // One web view per window: the web view carries the window's label.
+    acl::Admission admission = acl::admit(*table, command, window_label, window_label, origin);
 
     CommandCall call{command, std::move(envelope->args), window, std::move(answer)};
     if (message.payload) call.args = std::move(*message.payload);
 
-    if (command.starts_with(kServicePrefix)) {
-        return call.reply.reject(not_allowed(command));
-    }
-    if (!program_commands || !program_commands(app_, call)) {
-        call.reply.reject("Command " + command + " not found");
+    if (auto* refused = std::get_if<acl::Refused>(&admission)) {
+        call.reply.reject(refused->message);
+    } else if (std::holds_alternative<acl::ChannelData>(admission)) {
+        // No command of this shell streams data through channels yet.
+        call.reply.reject("no channel data is pending");
+    } else if (auto* service_call = std::get_if<acl::ServiceCommand>(&admission)) {
+        Service* service = app_.service(service_call->service);
+        if (!service) call.reply.reject(acl::service_not_found_text(service_call->service));
+        else if (!service->handle_command(app_, service_call->command, call))
+            call.reply.reject(acl::command_not_found_text(service_call->command));
+    } else if (!program_commands || !program_commands(app_, call)) {
+        call.reply.reject(acl::command_not_found_text(command));
     }
 }
 

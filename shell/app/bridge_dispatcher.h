@@ -4,8 +4,10 @@
 // or to the program's command handler. Every call is answered exactly once.
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "shell/acl/page_origin.h"
 #include "shell/app/hooks.h"
 #include "shell/platform/bridge_message.h"
 
@@ -15,13 +17,14 @@ class App;
 
 class BridgeDispatcher {
 public:
-    explicit BridgeDispatcher(App& app) : app_(app) {}
+    explicit BridgeDispatcher(App& app);
 
     void dispatch(const std::string& window_label, platform::BridgeMessage message,
                   std::unique_ptr<platform::BridgeReply> reply, const CommandHandler& program_commands);
 
 private:
     App& app_;
+    std::optional<acl::LocalPageBase> local_pages_;
 };
 
 }  // namespace zarn::app

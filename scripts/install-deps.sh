@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Zarn desktop needs on Debian 12,
+# skipping apt entirely when everything is already there.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ make pkg-config
+  libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libbrotli-dev
+  libpcre2-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzzing (libFuzzer, sanitizers)
+  clang libclang-rt-14-dev
+  # a display, a window manager and a session bus for running and testing
+  xvfb xauth openbox dbus x11-utils xdotool imagemagick
+  # the local HTTPS server that stands in for the hosted app in tests
+  python3 openssl
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+if [[ $(id -u) -ne 0 ]]; then
+  echo "error: run as root (apt-get) or install these packages first" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]}"

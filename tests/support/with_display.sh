@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs a command inside a private X display (Xvfb) with a window manager
+# (openbox) and its own D-Bus session bus, then stops all three by PID.
+#   with_display.sh <command> [args...]
+set -uo pipefail
+
+workdir=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+# -displayfd picks a free display number and reports it once ready.
+exec 3>"$workdir/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do
+  [[ -s "$workdir/display" ]] && break
+  sleep 0.05
+done
+if [[ ! -s "$workdir/display" ]]; then
+  echo "with_display: Xvfb did not start" >&2
+  cat "$workdir/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$workdir/display")"
+
+dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
+  4>"$workdir/bus-address" 5>"$workdir/bus-pid" 2>/dev/null
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$workdir/bus-address")
+export DBUS_SESSION_BUS_ADDRESS
+pids+=("$(head -n1 "$workdir/bus-pid")")
+
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+# Accessibility daemons would outlive the test; nothing here needs them.
+export NO_AT_BRIDGE=1
+sleep 0.3
+
+"$@"
