@@ -11,9 +11,18 @@ bool any_matches(const std::vector<glob::Pattern>& patterns, std::string_view la
                        [label](const glob::Pattern& pattern) { return pattern.matches(label); });
 }
 
+bool same_kind(const GrantContext& context, const PageOrigin& origin) {
+    return std::holds_alternative<LocalContext>(context) ==
+           std::holds_alternative<LocalPage>(origin);
+}
+
 bool grant_applies(const CommandGrant& grant, std::string_view window_label,
                    std::string_view webview_label, const PageOrigin& origin) {
-    // Labels first: they are cheap to test, a URL pattern is not.
+    // Cheapest test first: the kind of page, then the labels, and the URL
+    // pattern (which parses the page address) last.
+    if (!same_kind(grant.context, origin)) {
+        return false;
+    }
     const bool label_matches =
         any_matches(grant.webviews, webview_label) || any_matches(grant.windows, window_label);
     return label_matches && context_matches(grant.context, origin);
