@@ -4,8 +4,12 @@
 
 namespace zarn::platform {
 
-FakeWindow::FakeWindow(WindowOptions options, WindowCallbacks callbacks, std::vector<std::string>& log)
-    : options_(std::move(options)), callbacks_(std::move(callbacks)), log_(log) {
+FakeWindow::FakeWindow(WindowOptions options, WindowCallbacks callbacks, std::vector<std::string>& log,
+                       std::function<void()> on_destroyed)
+    : options_(std::move(options)),
+      callbacks_(std::move(callbacks)),
+      log_(log),
+      on_destroyed_(std::move(on_destroyed)) {
     state_.title = options_.title;
     state_.inner_size = {static_cast<std::uint32_t>(std::lround(options_.width)),
                          static_cast<std::uint32_t>(std::lround(options_.height))};
@@ -16,6 +20,10 @@ FakeWindow::FakeWindow(WindowOptions options, WindowCallbacks callbacks, std::ve
     state_.maximized = options_.maximized;
     state_.fullscreen = options_.fullscreen;
     state_.url = options_.url;
+}
+
+FakeWindow::~FakeWindow() {
+    if (on_destroyed_) on_destroyed_();
 }
 
 Result<void> FakeWindow::check(const char* operation) const {

@@ -3,6 +3,7 @@
 // records every script it is asked to evaluate, and can be told to fail
 // any operation. Tests drive events through `emit`.
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ struct FakeWindowState {
 
 class FakeWindow : public PlatformWindow {
 public:
-    FakeWindow(WindowOptions options, WindowCallbacks callbacks, std::vector<std::string>& log);
+    FakeWindow(WindowOptions options, WindowCallbacks callbacks, std::vector<std::string>& log,
+               std::function<void()> on_destroyed);
+    ~FakeWindow() override;
 
     const std::string& label() const override { return options_.label; }
     Result<std::string> title() const override;
@@ -84,6 +87,7 @@ private:
     FakeWindowState state_;
     std::vector<std::string> scripts_;
     std::set<std::string> failing_;
+    std::function<void()> on_destroyed_;
 };
 
 }  // namespace zarn::platform
