@@ -1,5 +1,7 @@
 #include "shell/urlpattern/component.h"
 
+#include <cstddef>
+
 #include "shell/urlpattern/canonicalize.h"
 #include "shell/urlpattern/ecma_regexp.h"
 #include "shell/urlpattern/pattern_strings.h"
@@ -40,6 +42,43 @@ bool contains_line_terminator(std::string_view text) {
     return false;
 }
 
+bool is_plain_fixed_text(const Part& part) {
+    return part.type == PartType::FixedText && part.modifier == PartModifier::None;
+}
+
+// The text of a part list that is fixed text only.
+std::optional<std::string> fixed_text(const PartList& parts) {
+    std::string text;
+    for (const Part& part : parts) {
+        if (!is_plain_fixed_text(part)) {
+            return std::nullopt;
+        }
+        text += part.value;
+    }
+    return text;
+}
+
+// For a part list of fixed text followed by one plain "*" group, the fixed
+// text (with the group's prefix): the pattern matches exactly the texts
+// that start with it and hold no line terminator.
+std::optional<std::string> literal_before_wildcard(const PartList& parts) {
+    if (parts.empty()) {
+        return std::nullopt;
+    }
+    const Part& last = parts.back();
+    if (last.type != PartType::FullWildcard || last.modifier != PartModifier::None || !last.suffix.empty()) {
+        return std::nullopt;
+    }
+    std::string literal;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        if (!is_plain_fixed_text(parts[i])) {
+            return std::nullopt;
+        }
+        literal += parts[i].value;
+    }
+    return literal + last.prefix;
+}
+
 constexpr std::string_view kSpecialSchemes[] = {"ftp", "file", "http", "https", "ws", "wss"};
 
 }  // namespace
@@ -59,17 +98,18 @@ Result<Component> compile_component(std::string_view input, ComponentKind kind, 
         }
     }
 
-    const bool single_plain_part = parts->size() == 1 && parts->front().modifier == PartModifier::None &&
-                                   parts->front().prefix.empty() && parts->front().suffix.empty();
-    if (single_plain_part && parts->front().type == PartType::FullWildcard) {
+    if (const auto literal = literal_before_wildcard(*parts); literal && literal->empty()) {
         component.matcher_ = Component::Matcher::FullWildcard;
         return component;
+    } else if (literal && !options.ignore_case) {
+        // Fixed text needs PCRE2 only for case-insensitive comparison.
+        component.matcher_ = Component::Matcher::PrefixWildcard;
+        component.fixed_text_ = *literal;
+        return component;
     }
-    // Fixed text needs PCRE2 only for case-insensitive comparison.
-    if (!options.ignore_case &&
-        (parts->empty() || (single_plain_part && parts->front().type == PartType::FixedText))) {
+    if (const auto literal = fixed_text(*parts); literal && !options.ignore_case) {
         component.matcher_ = Component::Matcher::Fixed;
-        component.fixed_text_ = parts->empty() ? std::string() : parts->front().value;
+        component.fixed_text_ = *literal;
         return component;
     }
     auto translated = translate_ecma_regexp(generated.source);
@@ -90,6 +130,8 @@ Result<bool> Component::test(std::string_view input) const {
         return !contains_line_terminator(input);
     case Matcher::Fixed:
         return input == fixed_text_;
+    case Matcher::PrefixWildcard:
+        return input.starts_with(fixed_text_) && !contains_line_terminator(input.substr(fixed_text_.size()));
     case Matcher::Regexp:
         break;
     }
@@ -111,6 +153,17 @@ Result<std::optional<ComponentResult>> Component::exec(std::string_view input) c
             return std::optional<ComponentResult>();
         }
         return std::optional<ComponentResult>(std::move(result));
+    case Matcher::PrefixWildcard: {
+        if (!input.starts_with(fixed_text_)) {
+            return std::optional<ComponentResult>();
+        }
+        const std::string_view rest = input.substr(fixed_text_.size());
+        if (contains_line_terminator(rest)) {
+            return std::optional<ComponentResult>();
+        }
+        result.groups.emplace_back(group_names_.front(), std::string(rest));
+        return std::optional<ComponentResult>(std::move(result));
+    }
     case Matcher::Regexp:
         break;
     }

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "shell/url/url.h"
+#include "shell/urlpattern/canonical_origin.h"
 #include "shell/urlpattern/component.h"
 #include "shell/urlpattern/constructor_string_parser.h"
 #include "shell/urlpattern/init_processing.h"
@@ -18,6 +19,9 @@ namespace {
 
 struct PatternComponents {
     Component protocol, username, password, hostname, port, pathname, search, hash;
+    // Whether only the scheme, credentials, host and port can fail a match
+    // of an address with a special scheme.
+    bool origin_only = false;
 };
 
 // Pattern and address text arrives as UTF-8; ill-formed bytes become U+FFFD
@@ -160,10 +164,12 @@ Result<PatternComponents> create(const Init& init, Options options) {
         !compile(impl.hash, *values.hash, ComponentKind::Hash, case_options)) {
         return error;
     }
+    impl.origin_only = impl.pathname.matches_any_special_path() && impl.search.is_full_wildcard() &&
+                       impl.hash.is_full_wildcard();
     return impl;
 }
 
-// Tests one component, folding a matcher error into `error`.
+// Tests one component; a matcher error (a limit hit) counts as no match.
 bool component_matches(const Component& component, std::string_view text) {
     auto matched = component.test(text);
     return matched && *matched;
@@ -262,17 +268,22 @@ Result<std::optional<MatchResult>> UrlPattern::exec(const Input& input) const {
 bool UrlPattern::matches(std::string_view url) const {
     // The hot path of permission checks: parse once, skip every "*"
     // component without building its text, and let fixed components compare
-    // strings instead of running an expression.
-    std::optional<std::string> cleaned;
-    if (!detail::is_well_formed(url)) {
-        cleaned = detail::to_scalar_values(url);
-        url = *cleaned;
+    // strings instead of running an expression. The URL parser itself
+    // replaces ill-formed UTF-8, so its output is safe to match.
+    const Impl& p = *impl_;
+    if (p.origin_only) {
+        // Origin patterns (the permission table's) against an address
+        // already in canonical form need no parser at all.
+        if (const auto origin = detail::read_canonical_origin(url)) {
+            return component_matches(p.protocol, origin->scheme) && component_matches(p.username, "") &&
+                   component_matches(p.password, "") && component_matches(p.hostname, origin->host) &&
+                   component_matches(p.port, origin->port);
+        }
     }
     const auto address = url::parse(url);
     if (!address) {
         return false;
     }
-    const Impl& p = *impl_;
     if (!p.protocol.is_full_wildcard() && !component_matches(p.protocol, address->scheme)) {
         return false;
     }

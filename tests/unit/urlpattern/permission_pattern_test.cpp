@@ -73,6 +73,36 @@ TEST(PermissionPattern, AdmitsExactlyItsOrigin) {
     }
 }
 
+TEST(PermissionPattern, MatchesAgreesWithAFullTest) {
+    // matches() reads canonical addresses without the URL parser; test()
+    // always parses. Near-canonical spellings must not tell them apart.
+    const char* const extra[] = {
+        "https://app.zarn.to:0443/",  "https://app.zarn.to:/",     "HTTPS://app.zarn.to/",
+        "https://app.zarn.to./x",     "https://app..zarn.to/",     "https://app.zarn.to:65536/",
+        "https://app.zarn.to:3030/",  "https://xn--pp-8cd.zarn.to/", "https://1.2.3/",
+        "https://app.zarn.0x10/",     "https:app.zarn.to/",        "https:/app.zarn.to/",
+        "https:///app.zarn.to/",      " https://app.zarn.to/",     "https://app.zarn.to/\t",
+        "https://app.zarn.to\\x",    "https://a%70p.zarn.to/",    "http://localhost:3030",
+        "http://localhost:03030/",    "ws://localhost:3030/",      "file://app.zarn.to/",
+        "https://app.zarn.to?q",      "https://app.zarn.to#f",     "https://:443@app.zarn.to/",
+    };
+    for (const char* text : {"https://app.zarn.to/*", "http://localhost:3030/*"}) {
+        const auto pattern = compile_permission_pattern(text);
+        ASSERT_TRUE(pattern) << text;
+        const auto agree = [&pattern, text](const char* address) {
+            const auto tested = pattern->test(zarn::urlpattern::Input{std::string(address), std::nullopt});
+            ASSERT_TRUE(tested) << address;
+            EXPECT_EQ(pattern->matches(address), *tested) << text << " vs " << address;
+        };
+        for (const Case& c : kCases) {
+            agree(c.address);
+        }
+        for (const char* address : extra) {
+            agree(address);
+        }
+    }
+}
+
 TEST(PermissionPattern, UnsaidPathQueryAndFragmentAreWildcards) {
     for (const char* text : {"https://app.zarn.to", "https://app.zarn.to/"}) {
         const auto pattern = compile_permission_pattern(text);
