@@ -34,6 +34,9 @@ Result<void> GtkPlatform::initialize(AppSettings settings) {
         return make_error("invalid application identifier: " + settings_.identifier);
     g_set_prgname(settings_.identifier.c_str());
     g_set_application_name(settings_.product_name.c_str());
+    // Checked here so that a missing display is a start-up failure like any
+    // other, not GTK's own exit inside the application's start-up.
+    if (!gtk_init_check(nullptr, nullptr)) return make_error("cannot open the display");
     application_ = GObjectPtr<GtkApplication>::adopt(
         gtk_application_new(settings_.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));
     g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
