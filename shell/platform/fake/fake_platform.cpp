@@ -11,7 +11,6 @@ Result<void> FakePlatform::initialize(AppSettings settings) {
 Result<void> FakePlatform::set_menu_bar(const Menu& menu) {
     log_.push_back("set_menu_bar");
     menu_ = menu;
-    menu_installed_ = true;
     return success();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
     // Test controls and observations.
     std::vector<std::string>& log() { return log_; }
     const AppSettings& settings() const { return settings_; }
-    const Menu* menu_bar() const { return menu_installed_ ? &menu_ : nullptr; }
+    const std::optional<Menu>& menu_bar() const { return menu_; }
     FakeWindow* window(const std::string& label) const;
     std::vector<Monitor>& monitor_list() { return monitors_; }
     void fail_monitors(bool fail) { fail_monitors_ = fail; }
@@ -41,8 +42,7 @@ public:
 private:
     std::vector<std::string> log_;
     AppSettings settings_;
-    Menu menu_;
-    bool menu_installed_ = false;
+    std::optional<Menu> menu_;
     std::map<std::string, FakeWindow*> windows_;
     std::vector<Monitor> monitors_{Monitor{"fake-0", {0, 0}, {1920, 1080}, 1.0}};
     bool fail_monitors_ = false;

@@ -28,7 +28,7 @@ public:
         : name_(std::move(name)), journal_(journal), platform_(platform) {}
     std::string_view name() const override { return name_; }
     Result<void> setup(App& app, const std::string& settings) override {
-        bool menu_installed = platform_.menu_bar() != nullptr;
+        bool menu_installed = platform_.menu_bar().has_value();
         journal_.push_back("setup " + name_ + " settings=" + settings + " menu=" + (menu_installed ? "yes" : "no") +
                            " windows=" + std::to_string(app.windows().size()));
         return success();
@@ -101,15 +101,17 @@ TEST(AppStartup, DefaultMenuIsInstalledOnlyWhenTheProgramSetsNone) {
     own.submenus.push_back(platform::Submenu{"Own", "", true, {}});
     auto app = h.builder.menu(own).build(h.platform, description_with_main_window());
     ASSERT_TRUE(app.ok());
-    ASSERT_NE(h.platform.menu_bar(), nullptr);
-    ASSERT_EQ(h.platform.menu_bar()->submenus.size(), 1u);
-    EXPECT_EQ(h.platform.menu_bar()->submenus[0].title, "Own");
+    const auto& installed = h.platform.menu_bar();
+    ASSERT_TRUE(installed.has_value());
+    ASSERT_EQ(installed->submenus.size(), 1u);
+    EXPECT_EQ(installed->submenus.front().title, "Own");
 
     Harness defaults;
     auto app2 = defaults.builder.build(defaults.platform, description_with_main_window());
     ASSERT_TRUE(app2.ok());
-    ASSERT_NE(defaults.platform.menu_bar(), nullptr);
-    EXPECT_EQ(defaults.platform.menu_bar()->submenus.size(), 6u);
+    const auto& standard = defaults.platform.menu_bar();
+    ASSERT_TRUE(standard.has_value());
+    EXPECT_EQ(standard->submenus.size(), 6u);
 }
 
 TEST(AppStartup, ReadyCreatesConfiguredWindowsThenRunsSetupThenTheRunEventHookSeesReady) {
