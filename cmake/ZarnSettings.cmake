@@ -35,3 +35,10 @@ if(NOT ZARN_FUZZ)
     message(FATAL_ERROR "ZARN_TEST_TRUST_CERT names no file: ${ZARN_TEST_TRUST_CERT}")
   endif()
 endif()
+
+# Bench builds print one timing line on standard error when the first page
+# has loaded (bench/startup measures start-up with it); release builds never do.
+option(ZARN_BENCH_MARKERS "Bench builds only: print a start-up marker on standard error" OFF)
+if(ZARN_RELEASE AND ZARN_BENCH_MARKERS)
+  message(FATAL_ERROR "ZARN_BENCH_MARKERS is for bench builds; a release build refuses it")
+endif()

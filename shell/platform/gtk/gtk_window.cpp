@@ -1,6 +1,8 @@
 #include "shell/platform/gtk/gtk_window.h"
 
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 
 #include "shell/platform/gtk/gtk_bridge.h"
 #include "shell/platform/gtk/gtk_menu_bar.h"
@@ -13,6 +15,23 @@ int to_logical(double physical, int scale) { return static_cast<int>(std::lround
 
 std::uint32_t to_physical_size(int logical, int scale) {
     return static_cast<std::uint32_t>(std::max(0, logical) * scale);
+}
+
+// Set by the build (ZARN_BENCH_MARKERS): only bench builds print the marker.
+constexpr bool kBenchMarkers = ZARN_BENCH_MARKERS != 0;
+
+// Prints the start-up marker bench/startup waits for, once per web view: the
+// monotonic time at which its first page finished loading. Unused (and not
+// emitted) outside bench builds.
+[[maybe_unused]] void print_load_marker(WebKitWebView* view) {
+    static constexpr char kMarkedKey[] = "zarn-bench-marked";
+    if (g_object_get_data(G_OBJECT(view), kMarkedKey)) return;
+    g_object_set_data(G_OBJECT(view), kMarkedKey, GINT_TO_POINTER(1));
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "zarn-bench: load %lld\n",
+                 static_cast<long long>(now.tv_sec) * 1000000000LL + static_cast<long long>(now.tv_nsec));
+    std::fflush(stderr);
 }
 
 void add_page_script(WebKitUserContentManager* manager, const std::string& source) {
@@ -375,6 +394,9 @@ void GtkWindowImpl::on_scale_factor(GObject*, GParamSpec*, gpointer self) noexce
 void GtkWindowImpl::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept {
     auto* window = static_cast<GtkWindowImpl*>(self);
     if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
+    if constexpr (kBenchMarkers) {
+        if (event == WEBKIT_LOAD_FINISHED) print_load_marker(view);
+    }
     try {
         const char* uri = webkit_web_view_get_uri(view);
         PageLoad load{uri ? uri : "", event == WEBKIT_LOAD_COMMITTED ? PageLoadStage::Started : PageLoadStage::Finished};
