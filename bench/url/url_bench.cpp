@@ -46,6 +46,35 @@ void BM_PermissionPatternTestNoMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_PermissionPatternTestNoMatch);
 
+// The permission check's own form: the page address is parsed once, when
+// the page origin is worked out, and each pattern reads the record.
+void run_parsed_permission_test(benchmark::State& state, std::string_view address, bool expected) {
+    const auto pattern = zarn::urlpattern::compile_permission_pattern("https://app.zarn.to/*");
+    const auto parsed = zarn::url::parse(address);
+    if (!pattern || !parsed) {
+        state.SkipWithError("pattern or address does not compile");
+        return;
+    }
+    if (pattern->matches(*parsed) != expected) {
+        state.SkipWithError("unexpected match result");
+        return;
+    }
+    for (auto _ : state) {
+        bool matched = pattern->matches(*parsed);
+        benchmark::DoNotOptimize(matched);
+    }
+}
+
+void BM_PermissionPatternTestParsed(benchmark::State& state) {
+    run_parsed_permission_test(state, kHostedAppAddress, true);
+}
+BENCHMARK(BM_PermissionPatternTestParsed);
+
+void BM_PermissionPatternTestParsedNoMatch(benchmark::State& state) {
+    run_parsed_permission_test(state, kLookAlikeAddress, false);
+}
+BENCHMARK(BM_PermissionPatternTestParsedNoMatch);
+
 // A pattern with a custom group goes through PCRE2 (JIT) for the pathname.
 void BM_PatternExecWithRegexpGroup(benchmark::State& state) {
     const auto pattern = zarn::urlpattern::UrlPattern::compile("https://app.zarn.to/feed/:id(\\d+)");

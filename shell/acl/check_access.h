@@ -4,17 +4,13 @@
 
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "shell/acl/command_grant.h"
+#include "shell/acl/grant_matches.h"
 #include "shell/acl/grant_table.h"
 #include "shell/acl/page_origin.h"
 
 namespace zarn::acl {
-
-// Pointers into the table the grants came from; they stay valid as long as
-// that table lives, and a table is never changed once built.
-using GrantMatches = std::vector<const CommandGrant*>;
 
 // Whether the grant's context admits a page of this origin: a local grant
 // admits local pages, a remote grant the remote pages its pattern matches.

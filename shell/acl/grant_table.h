@@ -3,9 +3,13 @@
 // or denies, with the grants that say for whom. Built once at start-up and
 // never changed afterwards.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "shell/acl/command_grant.h"
@@ -18,11 +22,23 @@ struct ScopeValues {
     std::vector<std::string> deny;
 };
 
+// Hashes a key held as a string or given as a string_view alike, so that a
+// lookup by string_view builds no string.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept {
+        return std::hash<std::string_view>{}(key);
+    }
+};
+
+// Grants by the full command key, "plugin:<service>|<command>", in no
+// particular order.
+using GrantsByKey =
+    std::unordered_map<std::string, std::vector<CommandGrant>, KeyHash, std::equal_to<>>;
+
 struct GrantTable {
-    // Keyed by the full command key, "plugin:<service>|<command>".
-    // std::less<> lets a lookup take a string_view without a copy.
-    std::map<std::string, std::vector<CommandGrant>, std::less<>> allowed;
-    std::map<std::string, std::vector<CommandGrant>, std::less<>> denied;
+    GrantsByKey allowed;
+    GrantsByKey denied;
     // Scope values by the number a grant's `scope` refers to.
     std::map<std::uint64_t, ScopeValues> command_scopes;
     // Scope values that apply to every command of a service, by service name.

@@ -11,8 +11,6 @@ namespace zarn::acl {
 
 namespace {
 
-using KeyMap = std::map<std::string, std::vector<CommandGrant>, std::less<>>;
-
 Result<std::vector<std::shared_ptr<const urlpattern::UrlPattern>>> compile_remote_patterns(
     std::span<const std::string_view> texts) {
     std::vector<std::shared_ptr<const urlpattern::UrlPattern>> patterns;
@@ -73,9 +71,9 @@ Result<std::vector<CommandGrant>> compile_grants(
     return grants;
 }
 
-Result<KeyMap> expand_keys(std::span<const KeySource> keys,
+Result<GrantsByKey> expand_keys(std::span<const KeySource> keys,
                            const std::vector<CommandGrant>& grants) {
-    KeyMap map;
+    GrantsByKey map;
     for (const KeySource& key : keys) {
         std::vector<CommandGrant> key_grants;
         key_grants.reserve(key.grants.size());

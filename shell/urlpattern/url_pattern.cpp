@@ -266,10 +266,6 @@ Result<std::optional<MatchResult>> UrlPattern::exec(const Input& input) const {
 }
 
 bool UrlPattern::matches(std::string_view url) const {
-    // The hot path of permission checks: parse once, skip every "*"
-    // component without building its text, and let fixed components compare
-    // strings instead of running an expression. The URL parser itself
-    // replaces ill-formed UTF-8, so its output is safe to match.
     const Impl& p = *impl_;
     if (p.origin_only) {
         // Origin patterns (the permission table's) against an address
@@ -280,43 +276,55 @@ bool UrlPattern::matches(std::string_view url) const {
                    component_matches(p.port, origin->port);
         }
     }
+    // The URL parser itself replaces ill-formed UTF-8, so its output is safe
+    // to match.
     const auto address = url::parse(url);
-    if (!address) {
+    return address && matches(*address);
+}
+
+bool UrlPattern::matches(const url::Url& url) const {
+    // The hot path of permission checks: skip every "*" component without
+    // building its text, and let fixed components compare strings instead of
+    // running an expression. Parsed components are ASCII without line
+    // breaks, so "*" matches each of them whatever it holds.
+    const Impl& p = *impl_;
+    const auto text_or_empty = [](const std::optional<std::string>& text) {
+        return text ? std::string_view(*text) : std::string_view();
+    };
+    if (!p.protocol.is_full_wildcard() && !component_matches(p.protocol, url.scheme)) {
         return false;
     }
-    if (!p.protocol.is_full_wildcard() && !component_matches(p.protocol, address->scheme)) {
+    if (!p.username.is_full_wildcard() && !component_matches(p.username, url.username)) {
         return false;
     }
-    if (!p.username.is_full_wildcard() && !component_matches(p.username, address->username)) {
+    if (!p.password.is_full_wildcard() && !component_matches(p.password, url.password)) {
         return false;
     }
-    if (!p.password.is_full_wildcard() && !component_matches(p.password, address->password)) {
-        return false;
-    }
-    if (!p.hostname.is_full_wildcard() &&
-        !component_matches(p.hostname, address->host ? std::string_view(*address->host) : std::string_view())) {
+    if (!p.hostname.is_full_wildcard() && !component_matches(p.hostname, text_or_empty(url.host))) {
         return false;
     }
     if (!p.port.is_full_wildcard()) {
         std::array<char, 8> digits{};
         std::size_t length = 0;
-        if (address->port) {
+        if (url.port) {
             length = static_cast<std::size_t>(
-                std::to_chars(digits.data(), digits.data() + digits.size(), *address->port).ptr - digits.data());
+                std::to_chars(digits.data(), digits.data() + digits.size(), *url.port).ptr - digits.data());
         }
         if (!component_matches(p.port, std::string_view(digits.data(), length))) {
             return false;
         }
     }
-    if (!p.pathname.is_full_wildcard() && !component_matches(p.pathname, address->pathname())) {
+    // A path of segments serializes as "/" before each segment, so "/*"
+    // matches it as soon as there is one segment.
+    const bool path_starts_with_slash = !url.has_opaque_path && !url.path.empty();
+    if (!p.pathname.is_full_wildcard() && !(p.pathname.matches_any_special_path() && path_starts_with_slash) &&
+        !component_matches(p.pathname, url.pathname())) {
         return false;
     }
-    if (!p.search.is_full_wildcard() &&
-        !component_matches(p.search, address->query ? std::string_view(*address->query) : std::string_view())) {
+    if (!p.search.is_full_wildcard() && !component_matches(p.search, text_or_empty(url.query))) {
         return false;
     }
-    return p.hash.is_full_wildcard() ||
-           component_matches(p.hash, address->fragment ? std::string_view(*address->fragment) : std::string_view());
+    return p.hash.is_full_wildcard() || component_matches(p.hash, text_or_empty(url.fragment));
 }
 
 const std::string& UrlPattern::protocol() const { return impl_->protocol.pattern_string(); }

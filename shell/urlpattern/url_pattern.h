@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/core/result.h"
+#include "shell/url/url.h"
 
 namespace zarn::urlpattern {
 
@@ -67,6 +68,12 @@ public:
 
     // Shorthand for the common case: an error counts as no match.
     bool matches(std::string_view url) const;
+    // The same test of an address that is already parsed, as url::parse
+    // returns it: components are read from the record, and "*" components
+    // are neither serialized nor scanned. Agrees with test() of the text the
+    // record was parsed from. A record assembled by hand must hold only what
+    // the parser could have put there (no line breaks, for instance).
+    bool matches(const url::Url& url) const;
 
     // The pattern strings of the eight components.
     const std::string& protocol() const;

@@ -3,14 +3,15 @@
 // (against a base, so relative ones compile too) and as a pathname
 // dictionary, then tested against the address; fixed permission patterns
 // are tested against the address as well. Errors are expected; crashes,
-// sanitizer reports, leaks, hangs and disagreement between matches() and
-// test() are not.
+// sanitizer reports, leaks, hangs and disagreement between test() and
+// either form of matches() (address text, parsed record) are not.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "shell/url/url.h"
 #include "shell/urlpattern/permission_pattern.h"
 #include "shell/urlpattern/url_pattern.h"
 
@@ -27,6 +28,11 @@ void exercise(const UrlPattern& pattern, std::string_view address) {
     const bool matched = pattern.matches(address);
     const auto tested = pattern.test(Input{std::string(address), std::nullopt});
     if (tested && *tested != matched) {
+        __builtin_trap();
+    }
+    // matches() of a parsed record reads its fields and skips "*"
+    // components; it must agree with test() as well.
+    if (const auto parsed = zarn::url::parse(address); parsed && tested && pattern.matches(*parsed) != *tested) {
         __builtin_trap();
     }
     (void)pattern.test(Input{std::string(address), std::string("https://example.com/base/")});

@@ -110,6 +110,27 @@ TEST(CheckAccess, ReturnsEveryGrantThatFitsInTableOrder) {
     EXPECT_EQ(*matches, (GrantMatches{&theme[1], &theme[2]}));
 }
 
+TEST(CheckAccess, ReturnsEveryGrantThatFitsHoweverMany) {
+    // One capability after another granting the same command: a long list
+    // of grants that all fit, every one of which must come back in order.
+    static constexpr std::size_t twelve_grants[] = {3, 0, 3, 0, 3, 0, 3, 0, 3, 0, 3, 0};
+    static constexpr KeySource key[] = {{"plugin:window|title", twelve_grants}};
+    const Result<GrantTable> table =
+        build_grant_table(GrantTableSource{kPatterns, kGrants, key, {}, false});
+    ASSERT_TRUE(table.ok()) << table.error().message;
+    const auto& grants = table->allowed.find("plugin:window|title")->second;
+    const auto matches = check_access(*table, "plugin:window|title", "main", "main", LocalPage{});
+    ASSERT_TRUE(matches.has_value());
+    ASSERT_EQ(matches->size(), grants.size());
+    std::size_t i = 0;
+    for (const CommandGrant* grant : *matches) {
+        EXPECT_EQ(grant, &grants[i]) << i;
+        EXPECT_EQ((*matches)[i], grant) << i;
+        ++i;
+    }
+    EXPECT_EQ(i, grants.size());
+}
+
 TEST(CheckAccess, BadPatternsFailTheBuildOfTheTable) {
     static constexpr std::string_view bad_url[] = {"https://app.zarn.to/(unclosed"};
     static constexpr GrantSource remote_grant[] = {{ContextKind::Remote, 0, kMain, {}}};

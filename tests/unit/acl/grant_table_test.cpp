@@ -26,7 +26,7 @@ TEST(GrantTable, AllowsExactlyThePolicyKeys) {
     for (const auto& entry : table->allowed) {
         keys.push_back(entry.first);
     }
-    EXPECT_EQ(keys, sorted(granted_keys()));
+    EXPECT_EQ(sorted(keys), sorted(granted_keys()));
 }
 
 TEST(GrantTable, EveryKeyHasLocalThenTheFourRemoteGrantsForWindowMain) {

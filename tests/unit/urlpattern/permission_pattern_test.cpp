@@ -2,8 +2,14 @@
 // report: only the listed origin (scheme, host, port) passes, whatever the
 // path, query or fragment.
 
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "shell/url/url.h"
 #include "shell/urlpattern/permission_pattern.h"
 
 namespace {
@@ -73,19 +79,28 @@ TEST(PermissionPattern, AdmitsExactlyItsOrigin) {
     }
 }
 
+// Near-canonical spellings that the direct routes must not tell apart from
+// a full parse, and addresses of other kinds for the general patterns below.
+const char* const kMoreAddresses[] = {
+    "https://app.zarn.to:0443/",  "https://app.zarn.to:/",       "HTTPS://app.zarn.to/",
+    "https://app.zarn.to./x",     "https://app..zarn.to/",       "https://app.zarn.to:65536/",
+    "https://app.zarn.to:3030/",  "https://xn--pp-8cd.zarn.to/", "https://1.2.3/",
+    "https://app.zarn.0x10/",     "https:app.zarn.to/",          "https:/app.zarn.to/",
+    "https:///app.zarn.to/",      " https://app.zarn.to/",       "https://app.zarn.to/\t",
+    "https://app.zarn.to\\x",     "https://a%70p.zarn.to/",      "http://localhost:3030",
+    "http://localhost:03030/",    "ws://localhost:3030/",        "file://app.zarn.to/",
+    "https://app.zarn.to?q",      "https://app.zarn.to#f",       "https://:443@app.zarn.to/",
+    "https://app.zarn.to/feed",   "https://app.zarn.to/feed/",   "https://app.zarn.to/Feed?page=2",
+    "https://app.zarn.to/feed?page=2#top", "https://app.zarn.to/feed?#", "https://[::1]:8443/feed",
+    "http://192.168.0.1/feed",    "foo://app.zarn.to",           "foo://app.zarn.to/feed",
+    "foo:/feed",                  "mailto:someone@zarn.to",      "data:text/plain,feed",
+    "file:///feed",               "https://app.zarn.to/caf\xC3\xA9?\xC3\xA9#\xC3\xA9",
+    "foo:",                       "https://app.zarn.to/a\xE2\x80\xA8",  "https://app.zarn.to/a\nb?c\rd#e\n",
+};
+
 TEST(PermissionPattern, MatchesAgreesWithAFullTest) {
     // matches() reads canonical addresses without the URL parser; test()
     // always parses. Near-canonical spellings must not tell them apart.
-    const char* const extra[] = {
-        "https://app.zarn.to:0443/",  "https://app.zarn.to:/",     "HTTPS://app.zarn.to/",
-        "https://app.zarn.to./x",     "https://app..zarn.to/",     "https://app.zarn.to:65536/",
-        "https://app.zarn.to:3030/",  "https://xn--pp-8cd.zarn.to/", "https://1.2.3/",
-        "https://app.zarn.0x10/",     "https:app.zarn.to/",        "https:/app.zarn.to/",
-        "https:///app.zarn.to/",      " https://app.zarn.to/",     "https://app.zarn.to/\t",
-        "https://app.zarn.to\\x",    "https://a%70p.zarn.to/",    "http://localhost:3030",
-        "http://localhost:03030/",    "ws://localhost:3030/",      "file://app.zarn.to/",
-        "https://app.zarn.to?q",      "https://app.zarn.to#f",     "https://:443@app.zarn.to/",
-    };
     for (const char* text : {"https://app.zarn.to/*", "http://localhost:3030/*"}) {
         const auto pattern = compile_permission_pattern(text);
         ASSERT_TRUE(pattern) << text;
@@ -97,8 +112,55 @@ TEST(PermissionPattern, MatchesAgreesWithAFullTest) {
         for (const Case& c : kCases) {
             agree(c.address);
         }
-        for (const char* address : extra) {
+        for (const char* address : kMoreAddresses) {
             agree(address);
+        }
+    }
+}
+
+TEST(PermissionPattern, ParsedAddressMatchesAgreeWithAFullTest) {
+    // matches(url::Url) reads the record's fields and skips "*" components;
+    // test() parses the text and matches every component's full text.
+    // Permission patterns and general ones
+    // (fixed paths, prefixes, groups, other schemes) must give the same
+    // answer for every address that parses.
+    const char* const patterns[] = {
+        "https://app.zarn.to/*",  "http://localhost:3030/*", "https://app.zarn.to/feed",
+        "https://app.zarn.to/feed/*", "https://*.zarn.to/*",  "https://app.zarn.to:*/*",
+        "https://app.zarn.to/feed?page=*#*", "https://app.zarn.to/:section/:id?",
+        "https://app.zarn.to/(f.*)", "*://*/*",              "foo://*",
+        "foo:/*",                 "mailto:*@zarn.to",      "*:*",
+        "http{s}?://*:*@*:*/*",     "https://[\\:\\:1]:8443/*",
+    };
+    std::vector<std::pair<std::string, zarn::urlpattern::UrlPattern>> compiled;
+    for (const char* text : patterns) {
+        auto pattern = zarn::urlpattern::UrlPattern::compile(text);
+        ASSERT_TRUE(pattern) << text << ": " << pattern.error().message;
+        compiled.emplace_back(text, std::move(pattern).value());
+        auto permission = compile_permission_pattern(text);
+        if (permission) {
+            compiled.emplace_back(std::string(text) + " (permission)", std::move(permission).value());
+        }
+    }
+    auto ignoring_case = zarn::urlpattern::UrlPattern::compile("https://app.zarn.to/feed?page=*", std::nullopt,
+                                                               zarn::urlpattern::Options{.ignore_case = true});
+    ASSERT_TRUE(ignoring_case);
+    compiled.emplace_back("ignoring case", std::move(ignoring_case).value());
+
+    std::vector<const char*> addresses;
+    for (const Case& c : kCases) {
+        addresses.push_back(c.address);
+    }
+    addresses.insert(addresses.end(), std::begin(kMoreAddresses), std::end(kMoreAddresses));
+    for (const char* address : addresses) {
+        const auto parsed = zarn::url::parse(address);
+        if (!parsed) {
+            continue;
+        }
+        for (const auto& [text, pattern] : compiled) {
+            const auto tested = pattern.test(zarn::urlpattern::Input{std::string(address), std::nullopt});
+            ASSERT_TRUE(tested) << text << " vs " << address;
+            EXPECT_EQ(pattern.matches(*parsed), *tested) << text << " vs " << address;
         }
     }
 }
