@@ -160,6 +160,9 @@ Result<Pattern> Pattern::compile(std::string_view pattern) {
 }
 
 bool Pattern::matches(std::string_view label) const {
+    // A literal pattern that equals the label matches; anything else takes
+    // the full walk, which also decides how odd byte sequences compare.
+    if (literal_ && label == text_) return true;
     const auto matched = run(text_, label);
     return matched && *matched;
 }

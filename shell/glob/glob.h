@@ -18,8 +18,10 @@ public:
     const std::string& text() const { return text_; }
 
 private:
-    explicit Pattern(std::string text) : text_(std::move(text)) {}
+    explicit Pattern(std::string text)
+        : text_(std::move(text)), literal_(text_.find_first_of("*?[\\") == std::string::npos) {}
     std::string text_;
+    bool literal_;  // no wildcard, class or escape: the common label case
 };
 
 }  // namespace zarn::glob

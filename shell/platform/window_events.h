@@ -1,7 +1,6 @@
 #pragma once
 // Events a backend reports for one window and its web view.
 
-#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,9 +10,15 @@
 
 namespace zarn::platform {
 
-// A close request; calling `prevent()` keeps the window alive.
-struct CloseRequested {
-    std::function<void()> prevent;
+// A close request; calling `prevent()` keeps the window alive. It points
+// at the backend's flag for the one request it belongs to.
+class CloseRequested {
+public:
+    explicit CloseRequested(bool& prevented) : prevented_(&prevented) {}
+    void prevent() const { *prevented_ = true; }
+
+private:
+    bool* prevented_;
 };
 struct Moved { PhysicalPosition position; };
 struct Resized { PhysicalSize size; };

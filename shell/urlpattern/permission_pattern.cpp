@@ -14,7 +14,9 @@ Result<UrlPattern> compile_permission_pattern(std::string_view text) {
     }
     // Without a base URL a pattern must name its scheme.
     if (!init->protocol) {
-        return make_error("permission pattern \"" + std::string(text) + "\" names no scheme");
+        std::string message = "permission pattern \"";
+        message.append(text).append("\" names no scheme");
+        return make_error(std::move(message));
     }
     if (missing_or_empty(init->search)) {
         init->search = "*";

@@ -345,7 +345,7 @@ gboolean GtkWindowImpl::on_delete(GtkWidget*, GdkEvent*, gpointer self) noexcept
     auto* window = static_cast<GtkWindowImpl*>(self);
     bool prevented = false;
     try {
-        if (window->callbacks_.on_event) window->callbacks_.on_event(CloseRequested{[&prevented] { prevented = true; }});
+        if (window->callbacks_.on_event) window->callbacks_.on_event(CloseRequested{prevented});
     } catch (...) {
         prevented = true;  // a failing handler must not lose the window
     }
