@@ -1,0 +1,131 @@
+#include "tests/page/bridge/page_session.h"
+
+#include <glib.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "desktop/src/lib/commands.h"
+#include "shell/acl/permission_table.h"
+#include "shell/app/app_builder.h"
+#include "shell/platform/gtk/gtk_backend.h"
+
+#include "zarn_bridge_scripts.h"
+#include "zarn_opener_scripts.h"
+#include "zarn_pagetest_grants.h"
+#include "zarn_window_state_scripts.h"
+
+namespace zarn::pagetest {
+namespace {
+
+constexpr int kTimedOutExitCode = 3;
+
+// Ends the loop if the page never reports, so a hung page fails the test
+// instead of hanging it. The source is removed when the guard goes.
+class Watchdog {
+public:
+    Watchdog(app::App& app, unsigned seconds)
+        : app_(app), source_(g_timeout_add_seconds(seconds, &Watchdog::fire, this)) {}
+    ~Watchdog() {
+        if (source_ != 0) g_source_remove(source_);
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    static gboolean fire(gpointer self) noexcept {
+        auto* watchdog = static_cast<Watchdog*>(self);
+        watchdog->source_ = 0;
+        watchdog->app_.exit(kTimedOutExitCode);
+        return G_SOURCE_REMOVE;
+    }
+
+    app::App& app_;
+    guint source_;
+};
+
+Result<app::AppDescription> test_description(const std::string& page_url) {
+    auto grants = permission_grants();
+    if (!grants) return make_error("permission table: " + grants.error().message);
+
+    app::AppDescription description;
+    description.config.identifier = "to.zarn.pagetest.bridge";
+    description.config.product_name = "Zarn";
+    description.config.global_bridge_object = true;
+    app::WindowDefinition main;
+    main.label = "main";
+    main.url = page_url;
+    main.title = "Zarn bridge test";
+    main.width = 800;
+    main.height = 600;
+    description.config.windows = {main};
+    description.package.name = "Zarn";
+    description.permissions = std::make_shared<acl::PermissionTable>(std::move(grants).value());
+    description.page_library_scripts = {
+        std::string(bridge::scripts::core_api()),
+        std::string(services::opener::scripts::page_api()),
+        std::string(services::window_state::scripts::page_api()),
+    };
+    return description;
+}
+
+void answer_payload(app::CommandCall& call) {
+    const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&call.args);
+    if (!bytes) return call.reply.reject("__test_payload expects a bytes payload");
+    call.reply.resolve({{"length", bytes->size()}, {"fnv1a", fnv1a(*bytes)}});
+}
+
+}  // namespace
+
+std::uint32_t fnv1a(std::span<const std::uint8_t> bytes) {
+    std::uint32_t hash = 2166136261u;
+    for (std::uint8_t byte : bytes) {
+        hash ^= byte;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+Result<PageSessionResult> run_page_session(const PageSessionSettings& settings) {
+    auto description = test_description(settings.page_url);
+    if (!description) return std::move(description).error();
+
+    PageSessionResult result;
+    std::unique_ptr<platform::Platform> platform = platform::gtk::make_gtk_platform();
+    app::AppBuilder builder;
+    builder.trust_certificate(settings.certificate_pem, "localhost");
+    builder.on_page_load([&result](app::Window&, const platform::PageLoad& load) {
+        if (load.stage == platform::PageLoadStage::Finished) result.loaded_urls.push_back(load.url);
+    });
+    const gint64 started = g_get_monotonic_time();
+    builder.invoke_handler([&result, started](app::App& app, app::CommandCall& call) {
+        if (call.name == "__test_payload") {
+            answer_payload(call);
+            return true;
+        }
+        if (call.name == "__test_progress") {
+            const nlohmann::json* step = call.json_args();
+            const double seconds = static_cast<double>(g_get_monotonic_time() - started) / 1e6;
+            std::fprintf(stderr, "page at %.1f s: %s\n", seconds, step ? step->dump().c_str() : "(bytes)");
+            call.reply.resolve(nullptr);
+            return true;
+        }
+        if (call.name == "__test_report") {
+            const nlohmann::json* report = call.json_args();
+            result.reported = report != nullptr;
+            if (report) result.report = *report;
+            call.reply.resolve(nullptr);
+            app.exit(0);
+            return true;
+        }
+        return desktop::dispatch_command(app, call);
+    });
+
+    auto app = builder.build(*platform, std::move(description).value());
+    if (!app) return make_error("build: " + app.error().message);
+    Watchdog watchdog(**app, settings.limit_seconds);
+    result.exit_code = (*app)->run({});
+    return result;
+}
+
+}  // namespace zarn::pagetest

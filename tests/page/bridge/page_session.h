@@ -1,0 +1,42 @@
+#pragma once
+// Runs one page in the real engine: an application on the GTK backend with
+// one window "main" at `page_url`, the program's page-library scripts, a
+// permission table generated for the test's hosted origin, and the program's
+// command handler widened by two test-only commands:
+//   "__test_report"  the page hands over its report; the session then ends;
+//   "__test_payload" answers {length, fnv1a} of a raw byte payload, so the
+//                    page can tell whether its bytes arrived intact;
+//   "__test_progress" prints its argument on standard error, so a run that
+//                    stalls shows how far the page got.
+// The session ends when the page reports or after `limit_seconds`.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/core/result.h"
+
+namespace zarn::pagetest {
+
+struct PageSessionSettings {
+    std::string page_url;
+    std::string certificate_pem;  // trusted for "localhost"
+    unsigned limit_seconds = 420;
+};
+
+struct PageSessionResult {
+    bool reported = false;
+    nlohmann::json report;                 // what the page sent, when it did
+    std::vector<std::string> loaded_urls;  // every finished page load, in order
+    int exit_code = 0;
+};
+
+Result<PageSessionResult> run_page_session(const PageSessionSettings& settings);
+
+// 32-bit FNV-1a, as "__test_payload" reports it.
+std::uint32_t fnv1a(std::span<const std::uint8_t> bytes);
+
+}  // namespace zarn::pagetest

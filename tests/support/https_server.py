@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""A small HTTPS file server that stands in for the hosted application.
+
+Serves one folder over TLS on 127.0.0.1, logs every request, and stops by
+itself after a bounded time so a crashed test never leaves it behind.
+
+    https_server.py --root DIR --cert PEM --key PEM [--port N] [--lifetime S]
+                    [--log FILE]
+
+With --port 0 (the default) the system picks a free port. Once the socket
+listens, the server prints one line "port <number>" on standard output, so a
+caller can wait for it.
+"""
+
+import argparse
+import functools
+import http.server
+import ssl
+import sys
+import threading
+
+
+class LoggingHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves files from the root and writes one log line per request."""
+
+    log_stream = sys.stderr
+
+    def end_headers(self):
+        # Pages must be fetched fresh on every load, reloads included.
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def log_message(self, format, *args):  # noqa: A002 (the base class's name)
+        self.log_stream.write("%s %s\n" % (self.log_date_time_string(), format % args))
+        self.log_stream.flush()
+
+
+def parse_arguments(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", required=True, help="folder to serve")
+    parser.add_argument("--cert", required=True, help="certificate, PEM")
+    parser.add_argument("--key", required=True, help="private key, PEM")
+    parser.add_argument("--port", type=int, default=0, help="port to bind; 0 picks a free one")
+    parser.add_argument("--lifetime", type=float, default=300.0,
+                        help="seconds after which the server stops by itself")
+    parser.add_argument("--log", help="append the request log to this file instead of standard error")
+    return parser.parse_args(argv)
+
+
+def main(argv):
+    options = parse_arguments(argv)
+    log_stream = open(options.log, "a", encoding="utf-8") if options.log else sys.stderr
+    handler = functools.partial(type("Handler", (LoggingHandler,), {"log_stream": log_stream}),
+                                directory=options.root)
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", options.port), handler)
+    server.daemon_threads = True
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(options.cert, options.key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+
+    timer = threading.Timer(options.lifetime, server.shutdown)
+    timer.daemon = True
+    timer.start()
+
+    print("port %d" % server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        timer.cancel()
+        server.server_close()
+        if log_stream is not sys.stderr:
+            log_stream.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
