@@ -25,7 +25,9 @@
     var frame = { url: String(window.location.href), top: isTopFrame };
     var message;
     if (call.bytes instanceof Uint8Array) {
-      message = { envelope: JSON.stringify({ cmd: call.cmd, frame: frame }), payload: call.bytes };
+      // Typed arrays do not cross the script-message channel (they arrive
+      // as objects keyed by index), so raw bytes travel as base64 text.
+      message = { envelope: JSON.stringify({ cmd: call.cmd, frame: frame }), payload: call.bytes.toBase64() };
     } else {
       var args;
       try {
@@ -34,7 +36,13 @@
         reply(id, false, 'invalid bridge call: the arguments are not JSON');
         return;
       }
-      message = JSON.stringify({ cmd: call.cmd, args: args, frame: frame });
+      try {
+        message = JSON.stringify({ cmd: call.cmd, args: args, frame: frame });
+      } catch (error) {
+        // Arguments too deeply nested to serialize again.
+        reply(id, false, 'invalid bridge call: the arguments cannot be sent: ' + String((error && error.message) || error));
+        return;
+      }
     }
     handler.postMessage(message).then(function (answer) {
       if (answer !== null && typeof answer === 'object') reply(id, answer.ok === true, answer.value);

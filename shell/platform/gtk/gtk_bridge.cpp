@@ -16,11 +16,14 @@ std::string string_property(JSCValue* object, const char* name) {
     return text ? std::string(text) : std::string();
 }
 
+// The transport sends raw bytes as base64 text: typed arrays do not survive
+// the script-message channel.
 std::optional<std::vector<std::uint8_t>> bytes_property(JSCValue* object, const char* name) {
     GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(object, name));
-    if (!value || !jsc_value_is_typed_array(value.get())) return std::nullopt;
+    if (!value || !jsc_value_is_string(value.get())) return std::nullopt;
+    g_autofree char* text = jsc_value_to_string(value.get());
     gsize length = 0;
-    auto* data = static_cast<const std::uint8_t*>(jsc_value_typed_array_get_data(value.get(), &length));
+    g_autofree guchar* data = g_base64_decode(text ? text : "", &length);
     if (!data) return std::vector<std::uint8_t>{};
     return std::vector<std::uint8_t>(data, data + length);
 }

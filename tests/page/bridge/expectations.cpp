@@ -85,8 +85,8 @@ void add_top_page(std::vector<Expectation>& list) {
 }
 
 void add_greet_cases(std::vector<Expectation>& list) {
-    // A lone surrogate cannot become UTF-8; the native side cannot read the call.
-    const json unreadable = refused("invalid bridge message: message is not valid JSON");
+    // A lone surrogate in a script string becomes U+FFFD on the way.
+    const std::string replacement = "\xEF\xBF\xBD";
     add(list, "/greet", {
         {"name \"\"", greeting("")},
         {"name null", wrong_type("null")},
@@ -107,15 +107,15 @@ void add_greet_cases(std::vector<Expectation>& list) {
         {"name unicode", greeting("Zo\u00eb \U0001F980 \u540d\u524d")},
         {"name with NUL", greeting(std::string("a\0b", 3))},
         {"name with quotes and backslash", greeting("\"\\\n")},
-        {"name lone high surrogate", unreadable},
-        {"name lone low surrogate", unreadable},
+        {"name lone high surrogate", greeting(replacement)},
+        {"name lone low surrogate", greeting("a" + replacement + "b")},
         {"command Greet", not_found("Greet")},
         {"command \"greet \"", not_found("greet ")},
         {"command \" greet\"", not_found(" greet")},
         {"command GREET", not_found("GREET")},
         {"command greet NUL", not_found(std::string("greet\0", 6))},
         {"command \"\"", not_found("")},
-        {"command lone surrogate", unreadable},
+        {"command lone surrogate", not_found(replacement)},
         {"bytes Uint8Array", bytes_payload()},
         {"bytes ArrayBuffer", bytes_payload()},
         {"bytes empty", bytes_payload()},

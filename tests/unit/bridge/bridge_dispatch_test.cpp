@@ -143,8 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
                      invalid("message is not valid JSON")},
         EnvelopeCase{"InvalidUtf8InArguments", "{\"cmd\":\"echo\",\"args\":{\"a\":\"\xc3\x28\"}," + kFrame + "}",
                      false, invalid("message is not valid JSON")},
-        EnvelopeCase{"LoneSurrogateEscape", "{\"cmd\":\"echo\",\"args\":\"\\ud800\"," + kFrame + "}", false,
-                     invalid("message is not valid JSON")},
+        // Lone surrogates from script strings become U+FFFD, as in any
+        // conversion of a script string to Unicode text.
+        EnvelopeCase{"LoneSurrogateEscape", "{\"cmd\":\"echo\",\"args\":\"\\ud800\"," + kFrame + "}", true,
+                     "\"\xEF\xBF\xBD\""},
+        EnvelopeCase{"SurrogatePairEscape", "{\"cmd\":\"echo\",\"args\":\"\\ud83d\\ude00\"," + kFrame + "}", true,
+                     "\"\xF0\x9F\x98\x80\""},
         EnvelopeCase{"AnArray", "[\"echo\"]", false, invalid("message is not an object")},
         EnvelopeCase{"AString", "\"echo\"", false, invalid("message is not an object")},
         EnvelopeCase{"NoCommand", "{" + kFrame + "}", false, invalid("message has no command")},
