@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "bridge_transport_text.h"
+#include "zarn_gtk_scripts.h"
 
 namespace zarn::platform::gtk {
 namespace {
