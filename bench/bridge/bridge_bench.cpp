@@ -13,14 +13,12 @@
 #include <string>
 
 #include "desktop/src/lib/commands.h"
+#include "desktop/src/lib/description.h"
 #include "shell/acl/permission_table.h"
 #include "shell/app/app_builder.h"
 #include "shell/platform/gtk/gtk_backend.h"
 
 #include "zarn_bench_bridge_grants.h"
-#include "zarn_bridge_scripts.h"
-#include "zarn_opener_scripts.h"
-#include "zarn_window_state_scripts.h"
 
 namespace {
 
@@ -54,11 +52,7 @@ Result<app::AppDescription> bench_description(const std::string& url) {
     description.config.windows = {main};
     description.package.name = "Zarn";
     description.permissions = std::make_shared<acl::PermissionTable>(std::move(grants).value());
-    description.page_library_scripts = {
-        std::string(bridge::scripts::core_api()),
-        std::string(services::opener::scripts::page_api()),
-        std::string(services::window_state::scripts::page_api()),
-    };
+    description.page_library_scripts = desktop::page_library_scripts();
     return description;
 }
 

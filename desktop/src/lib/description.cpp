@@ -16,6 +16,14 @@
 
 namespace zarn::desktop {
 
+std::vector<std::string> page_library_scripts() {
+    return {
+        std::string(bridge::scripts::core_api()),
+        std::string(services::opener::scripts::page_api()),
+        std::string(services::window_state::scripts::page_api()),
+    };
+}
+
 Result<app::AppDescription> build_description() {
     auto config = app::parse_app_config(config_text::zarn_conf());
     if (!config) return std::move(config).error();
@@ -32,11 +40,7 @@ Result<app::AppDescription> build_description() {
     description.default_window_icon = default_window_icon();
     description.package = std::move(package).value();
     description.permissions = std::make_shared<acl::PermissionTable>(std::move(grants).value());
-    description.page_library_scripts = {
-        std::string(bridge::scripts::core_api()),
-        std::string(services::opener::scripts::page_api()),
-        std::string(services::window_state::scripts::page_api()),
-    };
+    description.page_library_scripts = page_library_scripts();
     return description;
 }
 

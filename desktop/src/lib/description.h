@@ -3,11 +3,18 @@
 // local pages, default window icon, package information, permission table
 // and page-library scripts. Runs once, on the context-creation thread.
 
+#include <string>
+#include <vector>
+
 #include "shell/app/app_description.h"
 #include "shell/core/result.h"
 
 namespace zarn::desktop {
 
 Result<app::AppDescription> build_description();
+
+// The page-library scripts, in the order pages receive them: the shell's
+// page API, the link-opening API, the window-state API.
+std::vector<std::string> page_library_scripts();
 
 }  // namespace zarn::desktop
