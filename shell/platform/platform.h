@@ -61,6 +61,11 @@ public:
                                                                   WindowCallbacks callbacks) = 0;
     virtual Result<std::vector<Monitor>> monitors() const = 0;
 
+    // The user's configuration directory, under which each application
+    // keeps a folder named after its identifier. The directory may not
+    // exist yet.
+    virtual Result<std::string> user_config_dir() const = 0;
+
     // Runs the event loop on the calling (main) thread until `exit` is
     // called; returns the exit code.
     virtual int run(LoopCallbacks callbacks) = 0;

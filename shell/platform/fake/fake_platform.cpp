@@ -30,6 +30,11 @@ Result<std::vector<Monitor>> FakePlatform::monitors() const {
     return monitors_;
 }
 
+Result<std::string> FakePlatform::user_config_dir() const {
+    if (config_dir_.empty()) return make_error("no configuration directory");
+    return config_dir_;
+}
+
 FakeWindow* FakePlatform::window(const std::string& label) const {
     auto found = windows_.find(label);
     return found == windows_.end() ? nullptr : found->second;

@@ -23,6 +23,7 @@ public:
     Result<std::unique_ptr<PlatformWindow>> create_window(const WindowOptions& options,
                                                           WindowCallbacks callbacks) override;
     Result<std::vector<Monitor>> monitors() const override;
+    Result<std::string> user_config_dir() const override;
     int run(LoopCallbacks callbacks) override;
     void exit(int code) override;
     void post(std::function<void()> task) override;
@@ -35,6 +36,8 @@ public:
     std::vector<Monitor>& monitor_list() { return monitors_; }
     void fail_monitors(bool fail) { fail_monitors_ = fail; }
     void fail_window_creation(bool fail) { fail_window_creation_ = fail; }
+    // An empty directory makes user_config_dir() fail.
+    void set_user_config_dir(std::string dir) { config_dir_ = std::move(dir); }
     const LoopCallbacks& loop() const { return callbacks_; }
     // Runs queued tasks now (outside `run`).
     void drain();
@@ -45,6 +48,7 @@ private:
     std::optional<Menu> menu_;
     std::map<std::string, FakeWindow*> windows_;
     std::vector<Monitor> monitors_{Monitor{"fake-0", {0, 0}, {1920, 1080}, 1.0}};
+    std::string config_dir_;
     bool fail_monitors_ = false;
     bool fail_window_creation_ = false;
     LoopCallbacks callbacks_;

@@ -124,6 +124,13 @@ Result<std::vector<Monitor>> GtkPlatform::monitors() const {
     return monitors;
 }
 
+Result<std::string> GtkPlatform::user_config_dir() const {
+    // GLib's rule: $XDG_CONFIG_HOME when set, otherwise ~/.config.
+    const char* dir = g_get_user_config_dir();
+    if (!dir || !*dir) return make_error("could not find the user's configuration directory");
+    return std::string(dir);
+}
+
 bool GtkPlatform::has_visible_windows() const {
     return std::any_of(windows_.begin(), windows_.end(),
                        [](GtkWindowImpl* w) { return gtk_widget_get_visible(GTK_WIDGET(w->gtk_window())); });
