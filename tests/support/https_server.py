@@ -5,7 +5,11 @@ Serves one folder over TLS on 127.0.0.1, logs every request, and stops by
 itself after a bounded time so a crashed test never leaves it behind.
 
     https_server.py --root DIR --cert PEM --key PEM [--port N] [--lifetime S]
-                    [--log FILE]
+                    [--log FILE] [--delay-ms N]
+
+Requests for /report (any query) are answered 204 with no body: pages
+under test send what they saw there, and tests read it from the log.
+--delay-ms holds every answer back, as a server far away would.
 
 With --port 0 (the default) the system picks a free port. Once the socket
 listens, the server prints one line "port <number>" on standard output, so a
@@ -18,12 +22,23 @@ import http.server
 import ssl
 import sys
 import threading
+import time
 
 
 class LoggingHandler(http.server.SimpleHTTPRequestHandler):
     """Serves files from the root and writes one log line per request."""
 
     log_stream = sys.stderr
+    delay_seconds = 0.0
+
+    def do_GET(self):
+        if self.delay_seconds:
+            time.sleep(self.delay_seconds)
+        if self.path.split("?", 1)[0] == "/report":
+            self.send_response(204)
+            self.end_headers()
+            return
+        super().do_GET()
 
     def end_headers(self):
         # Pages must be fetched fresh on every load, reloads included.
@@ -43,6 +58,8 @@ def parse_arguments(argv):
     parser.add_argument("--port", type=int, default=0, help="port to bind; 0 picks a free one")
     parser.add_argument("--lifetime", type=float, default=300.0,
                         help="seconds after which the server stops by itself")
+    parser.add_argument("--delay-ms", type=float, default=0.0,
+                        help="milliseconds to wait before answering each request")
     parser.add_argument("--log", help="append the request log to this file instead of standard error")
     return parser.parse_args(argv)
 
@@ -50,7 +67,8 @@ def parse_arguments(argv):
 def main(argv):
     options = parse_arguments(argv)
     log_stream = open(options.log, "a", encoding="utf-8") if options.log else sys.stderr
-    handler = functools.partial(type("Handler", (LoggingHandler,), {"log_stream": log_stream}),
+    handler = functools.partial(type("Handler", (LoggingHandler,), {"log_stream": log_stream,
+                                                           "delay_seconds": options.delay_ms / 1000.0}),
                                 directory=options.root)
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", options.port), handler)

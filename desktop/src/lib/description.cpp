@@ -8,7 +8,6 @@
 
 #include "zarn_bridge_scripts.h"
 #include "zarn_desktop_config.h"
-#include "zarn_desktop_grants.h"
 #include "zarn_desktop_icon.h"
 #include "zarn_desktop_pages.h"
 #include "zarn_opener_scripts.h"
@@ -24,14 +23,15 @@ std::vector<std::string> page_library_scripts() {
     };
 }
 
-Result<app::AppDescription> build_description() {
+Result<app::AppDescription> build_description(const BuildSettings& settings) {
     auto config = app::parse_app_config(config_text::zarn_conf());
     if (!config) return std::move(config).error();
     auto package = app::package_info_of(*config);
     if (!package) return std::move(package).error();
     if (auto dev_url = url::parse(config->build.dev_url); !dev_url)
         return make_error("invalid development server address \"" + config->build.dev_url + "\"");
-    auto grants = permission_grants();
+    if (!settings.permission_grants) return make_error("permission table: none was built in");
+    auto grants = settings.permission_grants();
     if (!grants) return make_error("permission table: " + grants.error().message);
 
     app::AppDescription description;

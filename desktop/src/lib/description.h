@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "desktop/src/lib/build_settings.h"
 #include "shell/app/app_description.h"
 #include "shell/core/result.h"
 
 namespace zarn::desktop {
 
-Result<app::AppDescription> build_description();
+Result<app::AppDescription> build_description(const BuildSettings& settings);
 
 // The page-library scripts, in the order pages receive them: the shell's
 // page API, the link-opening API, the window-state API.

@@ -1,8 +1,24 @@
 #include "desktop/src/lib/hooks.h"
 
+#include "shell/app/fatal.h"
+
 namespace zarn::desktop {
 
-Result<void> setup_hook(app::App& /*app*/) { return success(); }
+std::string redirect_script(std::string_view hosted_app_url) {
+    return "window.location.replace('" + std::string(hosted_app_url) + "');";
+}
+
+app::SetupHook make_setup_hook(std::string hosted_app_url, SaveWindowStates save_states) {
+    return [hosted_app_url = std::move(hosted_app_url),
+            save_states = std::move(save_states)](app::App& app) -> Result<void> {
+        auto window = app.get_window(kMainWindowLabel);
+        if (!window) app::fatal_stop("expected the window \"main\" with its web view, but there is none");
+        window->on_window_event(CloseHandler(window, save_states));
+        // replace(), not assign(): the loading screen leaves the history, so
+        // Back never returns to it.
+        return window->evaluate_script(redirect_script(hosted_app_url));
+    };
+}
 
 void page_load_hook(app::Window& /*window*/, const platform::PageLoad& /*load*/) {}
 

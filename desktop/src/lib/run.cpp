@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "desktop/src/lib/build_settings.h"
 #include "desktop/src/lib/commands.h"
 #include "desktop/src/lib/description.h"
 #include "desktop/src/lib/hooks.h"
@@ -16,18 +15,24 @@
 
 namespace zarn::desktop {
 
-void run() {
+void run(const BuildSettings& settings) {
+    auto window_state = std::make_unique<services::WindowStateService>();
+    // The application owns the service and outlives every hook that calls it.
+    services::WindowStateService* state = window_state.get();
+    SaveWindowStates save_states = [state](std::uint32_t aspects) { return state->save_states(aspects); };
+
     app::AppBuilder builder;
     builder.add_service(std::make_unique<services::OpenerService>())
-        .add_service(std::make_unique<services::WindowStateService>())
+        .add_service(std::move(window_state))
         .on_page_load(page_load_hook)
-        .setup(setup_hook)
+        .setup(make_setup_hook(settings.hosted_app_url, std::move(save_states)))
         .invoke_handler(dispatch_command);
-    if (!kTestTrustedCertificate.empty()) {
-        builder.trust_certificate(std::string(kTestTrustedCertificate), std::string(kHostedAppHost));
+    if (!settings.test_trusted_certificate.empty()) {
+        builder.trust_certificate(settings.test_trusted_certificate, settings.hosted_app_host);
     }
 
-    app::AppDescription description = app::create_description_on_context_thread(build_description);
+    app::AppDescription description =
+        app::create_description_on_context_thread([&settings] { return build_description(settings); });
 
     auto platform = platform::gtk::make_gtk_platform();
     auto application = builder.build(*platform, std::move(description));

@@ -1,0 +1,34 @@
+#pragma once
+// The main window's close handler: a close request saves the window state,
+// keeps the window alive and hides it, so the program goes on running and a
+// re-open brings the window back as it was. Every other event is ignored.
+// Main-thread only, like every window event.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "shell/app/window.h"
+#include "shell/core/result.h"
+
+namespace zarn::desktop {
+
+// Writes the window-state file with the given aspects (63: all six).
+using SaveWindowStates = std::function<Result<void>(std::uint32_t aspects)>;
+
+inline constexpr std::uint32_t kAllWindowAspects = 63;
+
+class CloseHandler {
+public:
+    // The handle is weak: the handler lives in the window's own handler
+    // list, and a strong one would keep the window alive forever.
+    CloseHandler(std::weak_ptr<app::Window> window, SaveWindowStates save_states);
+
+    void operator()(const platform::WindowEvent& event) const;
+
+private:
+    std::weak_ptr<app::Window> window_;
+    SaveWindowStates save_states_;
+};
+
+}  // namespace zarn::desktop
