@@ -1,6 +1,7 @@
 #include "shell/app/app.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "shell/app/bridge_dispatcher.h"
 #include "shell/app/fatal.h"
@@ -70,34 +71,55 @@ void App::exit(int code) { platform_.exit(code); }
 int App::run(RunEventHook run_event_hook) {
     affinity_.rebind_to_current();
     run_event_hook_ = std::move(run_event_hook);
+    bool forwarded = false;
     platform::LoopCallbacks callbacks;
     callbacks.on_ready = [this] { handle_ready(); };
     callbacks.on_reopen = [this](bool has_visible) { dispatch_event(ReopenEvent{has_visible}); };
     callbacks.on_menu = [this](const std::string& id) { dispatch_event(MenuEvent{id}); };
     callbacks.on_exit_requested = [this] { dispatch_event(ExitRequestedEvent{}); };
+    callbacks.on_forwarded = [&forwarded] { forwarded = true; };
     int code = platform_.run(std::move(callbacks));
-    dispatch_event(ExitEvent{code});
+    // A launch handed over to the running instance was never this
+    // application's run: it has no exit to report.
+    if (!forwarded) dispatch_event(ExitEvent{code});
     windows_.clear();
     return code;
 }
 
 void App::handle_ready() {
-    for (const auto& definition : description_.config.windows) {
-        if (!definition.create) continue;
-        auto window = create_window(definition);
-        if (!window) fatal_stop("failed to create window " + definition.label + ": " + window.error().message);
-    }
-    if (hooks_.setup) {
-        if (auto ok = hooks_.setup(*this); !ok) {
-            fatal_stop("Failed to setup app: error encountered during setup hook: " + ok.error().message);
+    stop_on_exception("window creation", [this] {
+        for (const auto& definition : description_.config.windows) {
+            if (!definition.create) continue;
+            auto window = create_window(definition);
+            if (!window) fatal_stop("failed to create window " + definition.label + ": " + window.error().message);
         }
+    });
+    if (hooks_.setup) {
+        Result<void> ok = success();
+        stop_on_exception("the setup hook", [&] { ok = hooks_.setup(*this); });
+        if (!ok) fatal_stop("Failed to setup app: error encountered during setup hook: " + ok.error().message);
     }
     dispatch_event(ReadyEvent{});
 }
 
 void App::dispatch_event(const RunEvent& event) {
-    for (auto& service : services_) service->on_event(*this, event);
-    if (run_event_hook_) run_event_hook_(*this, event);
+    stop_on_exception("the run-event hook", [&] {
+        for (auto& service : services_) service->on_event(*this, event);
+        if (run_event_hook_) run_event_hook_(*this, event);
+    });
+}
+
+template <class Body>
+void App::stop_on_exception(const char* what, Body&& body) {
+    // A hook that throws leaves the application in no known state: stop it
+    // the way every other fatal error does.
+    try {
+        body();
+    } catch (const std::exception& error) {
+        fatal_stop(std::string("error in ") + what + ": " + error.what());
+    } catch (...) {
+        fatal_stop(std::string("error in ") + what + ": an exception of unknown type");
+    }
 }
 
 platform::WindowOptions App::window_options(const WindowDefinition& d) const {
@@ -182,6 +204,13 @@ void App::handle_window_event(const std::string& label, const platform::WindowEv
     if (!window) return;
     window->deliver(event);
     dispatch_event(WindowEventFor{label, event});
+    if (std::holds_alternative<platform::Destroyed>(event)) {
+        // A destroyed window is dropped, later: the backend is still inside
+        // the window's own destroy handler.
+        platform_.post([this, gone = std::weak_ptr<Window>(window)] {
+            if (auto dead = gone.lock()) std::erase(windows_, dead);
+        });
+    }
 }
 
 void App::handle_page_load(const std::string& label, const platform::PageLoad& load) {

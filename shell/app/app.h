@@ -62,6 +62,8 @@ public:
 private:
     void handle_ready();
     void dispatch_event(const RunEvent& event);
+    template <class Body>
+    void stop_on_exception(const char* what, Body&& body);
     Result<std::shared_ptr<Window>> create_window(const WindowDefinition& definition);
     platform::WindowOptions window_options(const WindowDefinition& definition) const;
     void handle_window_event(const std::string& label, const platform::WindowEvent& event);

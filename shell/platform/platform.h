@@ -49,6 +49,10 @@ struct LoopCallbacks {
     std::function<void(bool has_visible_windows)> on_reopen;
     std::function<void(const std::string& action_id)> on_menu;
     std::function<void()> on_exit_requested;  // before the loop ends
+    // This launch found the application already running and handed itself
+    // over as a re-open there; the loop did not run and nothing else is
+    // reported. `run` then returns 0.
+    std::function<void()> on_forwarded;
 };
 
 class Platform {
@@ -67,7 +71,8 @@ public:
     virtual Result<std::string> user_config_dir() const = 0;
 
     // Runs the event loop on the calling (main) thread until `exit` is
-    // called; returns the exit code.
+    // called, or until the system asks the program to end (SIGTERM, SIGINT,
+    // SIGHUP), which takes the same path as `exit(0)`; returns the exit code.
     virtual int run(LoopCallbacks callbacks) = 0;
     virtual void exit(int code) = 0;
 

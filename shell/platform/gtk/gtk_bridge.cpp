@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "shell/platform/gtk/c_boundary.h"
 #include "zarn_gtk_scripts.h"
 
 namespace zarn::platform::gtk {
@@ -31,8 +32,10 @@ std::optional<std::vector<std::uint8_t>> bytes_property(JSCValue* object, const 
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                            gpointer user_data) noexcept {
     const auto* callbacks = static_cast<const WindowCallbacks*>(user_data);
-    auto channel = std::make_unique<GtkBridgeReply>(reply, jsc_value_get_context(value));
-    try {
+    // A reply that goes unanswered, even by a failing handler, answers the
+    // page from its destructor: the page always gets its answer.
+    guarded("bridge message", [&] {
+        auto channel = std::make_unique<GtkBridgeReply>(reply, jsc_value_get_context(value));
         BridgeMessage message;
         if (jsc_value_is_string(value)) {
             g_autofree char* text = jsc_value_to_string(value);
@@ -41,23 +44,19 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
             message.envelope = string_property(value, "envelope");
             message.payload = bytes_property(value, "payload");
         } else {
-            channel->reject("\"invalid bridge message\"");
-            return TRUE;
+            return channel->reject("\"invalid bridge message\"");
         }
         if (callbacks && callbacks->on_bridge_message) {
             callbacks->on_bridge_message(std::move(message), std::move(channel));
         }
-    } catch (...) {
-        // Nothing may unwind into WebKit; the page still gets its answer.
-        if (channel) channel->reject("\"the bridge failed to handle the call\"");
-    }
+    });
     return TRUE;
 }
 
 }  // namespace
 
 GtkBridgeReply::GtkBridgeReply(WebKitScriptMessageReply* reply, JSCContext* context)
-    : reply_(ScriptMessageReplyPtr::adopt(webkit_script_message_reply_ref(reply))),
+    : reply_(ScriptMessageReplyPtr::retain(reply)),
       context_(GObjectPtr<JSCContext>::retain(context)) {}
 
 GtkBridgeReply::~GtkBridgeReply() {
@@ -83,11 +82,10 @@ void GtkBridgeReply::answer(bool ok, const std::string& json_value) {
 void install_bridge(WebKitUserContentManager* manager, const WindowCallbacks* callbacks) {
     std::string_view source = zarn::platform::gtk::scripts::bridge_transport();
     std::string text(source);
-    WebKitUserScript* script = webkit_user_script_new_for_world(
+    auto script = UserScriptPtr::adopt(webkit_user_script_new_for_world(
         text.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-        kBridgeWorld, nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager, script);
-    webkit_user_script_unref(script);
+        kBridgeWorld, nullptr, nullptr));
+    webkit_user_content_manager_add_script(manager, script.get());
     g_signal_connect(manager, "script-message-with-reply-received::zarnBridge", G_CALLBACK(on_script_message),
                      const_cast<WindowCallbacks*>(callbacks));
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandler, kBridgeWorld);

@@ -7,15 +7,13 @@
 
 #include <string>
 
-#include "shell/platform/gtk/gobject_ptr.h"
+#include "shell/platform/gtk/handle.h"
 #include "shell/platform/platform.h"
 
 namespace zarn::platform::gtk {
 
 inline constexpr const char* kBridgeWorld = "zarn-bridge";
 inline constexpr const char* kBridgeHandler = "zarnBridge";
-
-using ScriptMessageReplyPtr = RefPtr<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
 
 class GtkBridgeReply : public BridgeReply {
 public:

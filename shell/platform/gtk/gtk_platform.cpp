@@ -1,8 +1,13 @@
 #include "shell/platform/gtk/gtk_platform.h"
 
-#include <algorithm>
-#include <cmath>
+#include <glib-unix.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/platform/gtk/c_boundary.h"
 #include "shell/platform/gtk/gtk_window.h"
 
 namespace zarn::platform::gtk {
@@ -11,11 +16,7 @@ namespace {
 using Task = std::function<void()>;
 
 gboolean run_posted_task(gpointer data) noexcept {
-    try {
-        (*static_cast<Task*>(data))();
-    } catch (...) {
-        // A task must not unwind into the main loop; it has no one to report to.
-    }
+    guarded("posted task", [data] { (*static_cast<Task*>(data))(); });
     return G_SOURCE_REMOVE;
 }
 
@@ -23,12 +24,29 @@ void delete_posted_task(gpointer data) noexcept { delete static_cast<Task*>(data
 
 std::int32_t to_physical(int logical, int scale) { return static_cast<std::int32_t>(logical * scale); }
 
+// A folder named after the application inside one of the user's XDG
+// folders ("~/.local/share/<id>", "~/.cache/<id>").
+std::string app_folder(const char* base, const std::string& identifier) {
+    g_autofree char* path = g_build_filename(base, identifier.c_str(), nullptr);
+    return path;
+}
+
+// Signals that ask the program to end: a logout, `kill`, Ctrl+C.
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 }  // namespace
 
 GtkPlatform::GtkPlatform() = default;
 GtkPlatform::~GtkPlatform() = default;
 
+void GtkPlatform::check_main_thread(const char* what) const {
+    if (std::this_thread::get_id() == main_thread_) return;
+    std::fprintf(stderr, "%s called off the main thread\n", what);
+    std::abort();
+}
+
 Result<void> GtkPlatform::initialize(AppSettings settings) {
+    check_main_thread("GtkPlatform::initialize");
     settings_ = std::move(settings);
     if (!g_application_id_is_valid(settings_.identifier.c_str()))
         return make_error("invalid application identifier: " + settings_.identifier);
@@ -39,62 +57,70 @@ Result<void> GtkPlatform::initialize(AppSettings settings) {
     if (!gtk_init_check(nullptr, nullptr)) return make_error("cannot open the display");
     application_ = GObjectPtr<GtkApplication>::adopt(
         gtk_application_new(settings_.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+    g_signal_connect(application_.get(), "startup", G_CALLBACK(on_startup), this);
     g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
-    context_ = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new());
-    configure_context();
-    if (!settings_.trusted_certificate_pem.empty()) {
-        GError* error = nullptr;
-        GTlsCertificate* certificate =
-            g_tls_certificate_new_from_pem(settings_.trusted_certificate_pem.c_str(), -1, &error);
-        if (!certificate) {
-            std::string message = error ? error->message : "unknown error";
-            g_clear_error(&error);
-            return make_error("invalid trusted certificate: " + message);
-        }
-        webkit_web_context_allow_tls_certificate_for_host(context_.get(), certificate,
-                                                          settings_.trusted_host.c_str());
-        g_object_unref(certificate);
-    }
-    return success();
+    if (auto ok = create_web_context(); !ok) return ok;
+    return trust_test_certificate();
 }
 
-void GtkPlatform::configure_context() {
+Result<void> GtkPlatform::create_web_context() {
+    // Website data lives in the application's own XDG folders. Cookies are
+    // kept in SQLite there too: the engine keeps them in memory otherwise,
+    // and the user would be signed out of the hosted application at every
+    // start.
+    const std::string data_dir = app_folder(g_get_user_data_dir(), settings_.identifier);
+    const std::string cache_dir = app_folder(g_get_user_cache_dir(), settings_.identifier);
+    auto data = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
+        "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr));
+    context_ = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(data.get()));
+    g_autofree char* cookie_file = g_build_filename(data_dir.c_str(), "cookies.sqlite", nullptr);
+    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data.get()),
+                                                 cookie_file, WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+
     const char* scheme = settings_.local_scheme.c_str();
     webkit_web_context_register_uri_scheme(context_.get(), scheme, on_uri_scheme_request, this, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
+    return success();
+}
+
+Result<void> GtkPlatform::trust_test_certificate() {
+    if (settings_.trusted_certificate_pem.empty()) return success();
+    ErrorPtr error;
+    auto certificate = GObjectPtr<GTlsCertificate>::adopt(
+        g_tls_certificate_new_from_pem(settings_.trusted_certificate_pem.c_str(), -1, error.out()));
+    if (!certificate) return make_error("invalid trusted certificate: " + std::string(error ? error->message : "?"));
+    webkit_web_context_allow_tls_certificate_for_host(context_.get(), certificate.get(),
+                                                      settings_.trusted_host.c_str());
+    return success();
 }
 
 void GtkPlatform::on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer self) noexcept {
     auto* platform = static_cast<GtkPlatform*>(self);
-    SchemeResponse response{"", "text/plain", 500};
-    try {
+    SchemeResponse response{"internal error", "text/plain", 500};
+    guarded("local page request", [&] {
         if (platform->settings_.serve_local_page)
             response = platform->settings_.serve_local_page(webkit_uri_scheme_request_get_uri(request));
-    } catch (...) {
-        response = SchemeResponse{"internal error", "text/plain", 500};
-    }
+    });
     const auto size = static_cast<gssize>(response.body.size());
-    GBytes* bytes = g_bytes_new(response.body.data(), response.body.size());
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* answer = webkit_uri_scheme_response_new(stream, size);
-    webkit_uri_scheme_response_set_status(answer, static_cast<guint>(response.status), nullptr);
-    webkit_uri_scheme_response_set_content_type(answer, response.content_type.c_str());
-    webkit_uri_scheme_request_finish_with_response(request, answer);
-    g_object_unref(answer);
-    g_object_unref(stream);
-    g_bytes_unref(bytes);
+    auto bytes = BytesPtr::adopt(g_bytes_new(response.body.data(), response.body.size()));
+    auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+    auto answer = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), size));
+    webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status), nullptr);
+    webkit_uri_scheme_response_set_content_type(answer.get(), response.content_type.c_str());
+    webkit_uri_scheme_request_finish_with_response(request, answer.get());
 }
 
 Result<void> GtkPlatform::set_menu_bar(const Menu& menu) {
+    check_main_thread("GtkPlatform::set_menu_bar");
     menu_ = menu;
-    has_menu_ = true;
     return success();
 }
 
 Result<std::unique_ptr<PlatformWindow>> GtkPlatform::create_window(const WindowOptions& options,
                                                                    WindowCallbacks callbacks) {
+    check_main_thread("GtkPlatform::create_window");
     if (!application_) return make_error("the platform is not initialized");
     auto window = GtkWindowImpl::create(*this, options, std::move(callbacks));
     if (!window) return std::move(window).error();
@@ -105,6 +131,7 @@ Result<std::unique_ptr<PlatformWindow>> GtkPlatform::create_window(const WindowO
 void GtkPlatform::forget_window(GtkWindowImpl* window) { std::erase(windows_, window); }
 
 Result<std::vector<Monitor>> GtkPlatform::monitors() const {
+    check_main_thread("GtkPlatform::monitors");
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return make_error("no display");
     std::vector<Monitor> monitors;
@@ -132,88 +159,72 @@ Result<std::string> GtkPlatform::user_config_dir() const {
 }
 
 bool GtkPlatform::has_visible_windows() const {
-    return std::any_of(windows_.begin(), windows_.end(),
-                       [](GtkWindowImpl* w) { return gtk_widget_get_visible(GTK_WIDGET(w->gtk_window())); });
+    return std::any_of(windows_.begin(), windows_.end(), [](const GtkWindowImpl* window) {
+        auto visible = window->is_visible();
+        return visible && *visible;
+    });
+}
+
+void GtkPlatform::on_startup(GApplication* application, gpointer self) noexcept {
+    // Only the primary instance starts up. It is held so that hiding the
+    // last window does not end it; a launch that is handed over to a
+    // running instance never gets here and ends as soon as it has done so.
+    auto* platform = static_cast<GtkPlatform*>(self);
+    g_application_hold(application);
+    platform->started_ = true;
+    platform->held_ = true;
 }
 
 void GtkPlatform::on_activate(GApplication*, gpointer self) noexcept {
     auto* platform = static_cast<GtkPlatform*>(self);
-    try {
+    guarded("application activate", [platform] {
         if (!platform->ready_) {
             platform->ready_ = true;
             if (platform->callbacks_.on_ready) platform->callbacks_.on_ready();
         } else if (platform->callbacks_.on_reopen) {
             platform->callbacks_.on_reopen(platform->has_visible_windows());
         }
-    } catch (...) {
-        platform->exit(1);
-    }
+    });
+}
+
+gboolean GtkPlatform::on_termination_signal(gpointer self) noexcept {
+    auto* platform = static_cast<GtkPlatform*>(self);
+    guarded("termination signal", [platform] { platform->exit(0); });
+    return G_SOURCE_CONTINUE;
 }
 
 int GtkPlatform::run(LoopCallbacks callbacks) {
+    check_main_thread("GtkPlatform::run");
     callbacks_ = std::move(callbacks);
-    GApplication* app = G_APPLICATION(application_.get());
-    // Held: hiding the last window must not end the application.
-    g_application_hold(app);
-    const int status = g_application_run(app, 0, nullptr);
+    std::vector<guint> signal_sources;
+    for (int signal : kTerminationSignals) signal_sources.push_back(g_unix_signal_add(signal, on_termination_signal, this));
+    const int status = g_application_run(G_APPLICATION(application_.get()), 0, nullptr);
+    for (guint source : signal_sources) g_source_remove(source);
+    if (!started_) {
+        if (callbacks_.on_forwarded) callbacks_.on_forwarded();
+        return 0;
+    }
     return status != 0 && exit_code_ == 0 ? status : exit_code_;
 }
 
 void GtkPlatform::exit(int code) {
+    check_main_thread("GtkPlatform::exit");
+    // Quit, then a signal before the loop has ended: one exit is enough.
+    if (exiting_) return;
+    exiting_ = true;
     exit_code_ = code;
     if (callbacks_.on_exit_requested) callbacks_.on_exit_requested();
-    if (application_) {
+    if (!application_) return;
+    if (held_) {
+        held_ = false;
         g_application_release(G_APPLICATION(application_.get()));
-        g_application_quit(G_APPLICATION(application_.get()));
     }
+    g_application_quit(G_APPLICATION(application_.get()));
 }
 
 void GtkPlatform::post(std::function<void()> task) {
     // An idle source always runs on a later loop iteration, never inline.
     g_idle_add_full(G_PRIORITY_DEFAULT, run_posted_task, new Task(std::move(task)), delete_posted_task);
-}
-
-void GtkPlatform::perform_menu_action(GtkWindowImpl& window, StandardAction action) {
-    GtkWindow* gtk_window = window.gtk_window();
-    WebKitWebView* view = window.web_view();
-    switch (action) {
-        case StandardAction::Quit: exit(0); break;
-        case StandardAction::CloseWindow: gtk_window_close(gtk_window); break;
-        case StandardAction::Minimize: gtk_window_iconify(gtk_window); break;
-        case StandardAction::Zoom:
-            if (gtk_window_is_maximized(gtk_window)) gtk_window_unmaximize(gtk_window);
-            else gtk_window_maximize(gtk_window);
-            break;
-        case StandardAction::ToggleFullScreen: {
-            GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(gtk_window));
-            bool full = gdk && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FULLSCREEN);
-            if (full) gtk_window_unfullscreen(gtk_window);
-            else gtk_window_fullscreen(gtk_window);
-            break;
-        }
-        case StandardAction::Undo: webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_UNDO); break;
-        case StandardAction::Redo: webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_REDO); break;
-        case StandardAction::Cut: webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_CUT); break;
-        case StandardAction::Copy: webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_COPY); break;
-        case StandardAction::Paste: webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_PASTE); break;
-        case StandardAction::SelectAll:
-            webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_SELECT_ALL);
-            break;
-        case StandardAction::About: {
-            GtkWidget* dialog = gtk_about_dialog_new();
-            GtkAboutDialog* about = GTK_ABOUT_DIALOG(dialog);
-            gtk_about_dialog_set_program_name(about, menu_.about.name.c_str());
-            gtk_about_dialog_set_version(about, menu_.about.version.c_str());
-            if (menu_.about.copyright) gtk_about_dialog_set_copyright(about, menu_.about.copyright->c_str());
-            gtk_window_set_transient_for(GTK_WINDOW(dialog), gtk_window);
-            g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
-            gtk_widget_show(dialog);
-            break;
-        }
-        case StandardAction::Services:
-        case StandardAction::Hide:
-        case StandardAction::HideOthers: break;  // no such thing on this desktop
-    }
 }
 
 }  // namespace zarn::platform::gtk

@@ -1,16 +1,22 @@
 #pragma once
 // The real backend: GTK 3 and WebKitGTK. One GtkApplication (single
 // instance: a second launch reaches the running one as "activate", which is
-// reported as re-open), one web context with the local-page scheme, and the
-// windows. Main-thread only, except `post`.
+// reported as re-open, and then ends), one web context with the local-page
+// scheme and persistent website data, and the windows.
+//
+// Main-thread only: the thread that creates the backend runs its loop and
+// every call, except `post`, which any thread may call. Entry points check
+// the thread.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
-#include "shell/platform/gtk/gobject_ptr.h"
+#include "shell/platform/gtk/handle.h"
 #include "shell/platform/platform.h"
 
 namespace zarn::platform::gtk {
@@ -21,6 +27,8 @@ class GtkPlatform : public Platform {
 public:
     GtkPlatform();
     ~GtkPlatform() override;
+    GtkPlatform(const GtkPlatform&) = delete;
+    GtkPlatform& operator=(const GtkPlatform&) = delete;
 
     Result<void> initialize(AppSettings settings) override;
     Result<void> set_menu_bar(const Menu& menu) override;
@@ -32,30 +40,36 @@ public:
     void exit(int code) override;
     void post(std::function<void()> task) override;
 
-    // Used by windows.
+    // For the backend's windows.
     WebKitWebContext* web_context() const { return context_.get(); }
     GtkApplication* application() const { return application_.get(); }
-    const Menu* menu() const { return has_menu_ ? &menu_ : nullptr; }
-    const AppSettings& settings() const { return settings_; }
+    const Menu* menu() const { return menu_ ? &*menu_ : nullptr; }
     void forget_window(GtkWindowImpl* window);
-    void perform_menu_action(GtkWindowImpl& window, StandardAction action);
-
-    static void on_activate(GApplication*, gpointer self) noexcept;
-    static void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer self) noexcept;
+    // Stops the program when called off the main thread.
+    void check_main_thread(const char* what) const;
 
 private:
-    void configure_context();
+    Result<void> create_web_context();
+    Result<void> trust_test_certificate();
     bool has_visible_windows() const;
 
+    static void on_startup(GApplication*, gpointer self) noexcept;
+    static void on_activate(GApplication*, gpointer self) noexcept;
+    static gboolean on_termination_signal(gpointer self) noexcept;
+    static void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer self) noexcept;
+
+    std::thread::id main_thread_ = std::this_thread::get_id();
     AppSettings settings_;
     GObjectPtr<GtkApplication> application_;
     GObjectPtr<WebKitWebContext> context_;
-    Menu menu_;
-    bool has_menu_ = false;
+    std::optional<Menu> menu_;
     LoopCallbacks callbacks_;
-    bool ready_ = false;
+    bool started_ = false;  // this process is the primary instance
+    bool held_ = false;     // and holds the application until it exits
+    bool ready_ = false;    // the first activate has been reported
+    bool exiting_ = false;
     int exit_code_ = 0;
-    std::vector<GtkWindowImpl*> windows_;
+    std::vector<GtkWindowImpl*> windows_;  // each removes itself when it goes
 };
 
 }  // namespace zarn::platform::gtk

@@ -1,9 +1,11 @@
 #include "shell/platform/gtk/gtk_window.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <ctime>
 
+#include "shell/platform/gtk/bench_marker.h"
+#include "shell/platform/gtk/c_boundary.h"
+#include "shell/platform/gtk/gtk_about_dialog.h"
 #include "shell/platform/gtk/gtk_bridge.h"
 #include "shell/platform/gtk/gtk_menu_bar.h"
 #include "shell/platform/gtk/gtk_platform.h"
@@ -17,28 +19,28 @@ std::uint32_t to_physical_size(int logical, int scale) {
     return static_cast<std::uint32_t>(std::max(0, logical) * scale);
 }
 
-// Set by the build (ZARN_BENCH_MARKERS): only bench builds print the marker.
-constexpr bool kBenchMarkers = ZARN_BENCH_MARKERS != 0;
-
-// Prints the start-up marker bench/startup waits for, once per web view: the
-// monotonic time at which its first page finished loading. Unused (and not
-// emitted) outside bench builds.
-[[maybe_unused]] void print_load_marker(WebKitWebView* view) {
-    static constexpr char kMarkedKey[] = "zarn-bench-marked";
-    if (g_object_get_data(G_OBJECT(view), kMarkedKey)) return;
-    g_object_set_data(G_OBJECT(view), kMarkedKey, GINT_TO_POINTER(1));
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "zarn-bench: load %lld\n",
-                 static_cast<long long>(now.tv_sec) * 1000000000LL + static_cast<long long>(now.tv_nsec));
-    std::fflush(stderr);
+void add_page_script(WebKitUserContentManager* manager, const std::string& source) {
+    auto script = UserScriptPtr::adopt(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
+                                                              nullptr));
+    webkit_user_content_manager_add_script(manager, script.get());
 }
 
-void add_page_script(WebKitUserContentManager* manager, const std::string& source) {
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager, script);
-    webkit_user_script_unref(script);
+void apply_size_limits(GtkWindow* window, const WindowOptions& options, int menu_bar_height) {
+    if (!options.min_width && !options.min_height && !options.max_width && !options.max_height) return;
+    GdkGeometry geometry{};
+    int hints = 0;
+    if (options.min_width || options.min_height) {
+        geometry.min_width = static_cast<int>(options.min_width.value_or(0));
+        geometry.min_height = static_cast<int>(options.min_height.value_or(0)) + menu_bar_height;
+        hints |= GDK_HINT_MIN_SIZE;
+    }
+    if (options.max_width || options.max_height) {
+        geometry.max_width = static_cast<int>(options.max_width.value_or(G_MAXSHORT));
+        geometry.max_height = static_cast<int>(options.max_height.value_or(G_MAXSHORT)) + menu_bar_height;
+        hints |= GDK_HINT_MAX_SIZE;
+    }
+    gtk_window_set_geometry_hints(window, nullptr, &geometry, static_cast<GdkWindowHints>(hints));
 }
 
 }  // namespace
@@ -48,6 +50,7 @@ GtkWindowImpl::GtkWindowImpl(GtkPlatform& platform, std::string label, WindowCal
 
 Result<std::unique_ptr<GtkWindowImpl>> GtkWindowImpl::create(GtkPlatform& platform, const WindowOptions& options,
                                                              WindowCallbacks callbacks) {
+    platform.check_main_thread("GtkWindowImpl::create");
     if (!gdk_display_get_default()) return make_error("no display to open a window on");
     std::unique_ptr<GtkWindowImpl> window(new GtkWindowImpl(platform, options.label, std::move(callbacks)));
     window->build(options);
@@ -55,25 +58,27 @@ Result<std::unique_ptr<GtkWindowImpl>> GtkWindowImpl::create(GtkPlatform& platfo
 }
 
 void GtkWindowImpl::build(const WindowOptions& options) {
-    window_ = GTK_WINDOW(gtk_application_window_new(platform_.application()));
-    gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window_), FALSE);
-    gtk_window_set_title(window_, options.title.c_str());
-    gtk_window_set_resizable(window_, options.resizable);
-    gtk_window_set_decorated(window_, options.decorations);
-    gtk_window_set_deletable(window_, options.closable);
-    gtk_window_set_skip_taskbar_hint(window_, options.skip_taskbar);
-    gtk_window_set_keep_above(window_, options.always_on_top);
-    gtk_window_set_keep_below(window_, options.always_on_bottom);
-    gtk_window_set_focus_on_map(window_, options.focus);
-    gtk_window_set_accept_focus(window_, options.focusable);
-    if (options.visible_on_all_workspaces) gtk_window_stick(window_);
+    // GTK owns a toplevel until it is destroyed; our own reference keeps the
+    // pointer valid after that, so a destroyed window is detected, not used.
+    window_ = GObjectPtr<GtkWindow>::retain(GTK_WINDOW(gtk_application_window_new(platform_.application())));
+    GtkWindow* top = window();
+    gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(top), FALSE);
+    gtk_window_set_title(top, options.title.c_str());
+    gtk_window_set_resizable(top, options.resizable);
+    gtk_window_set_decorated(top, options.decorations);
+    gtk_window_set_deletable(top, options.closable);
+    gtk_window_set_skip_taskbar_hint(top, options.skip_taskbar);
+    gtk_window_set_keep_above(top, options.always_on_top);
+    gtk_window_set_keep_below(top, options.always_on_bottom);
+    gtk_window_set_focus_on_map(top, options.focus);
+    gtk_window_set_accept_focus(top, options.focusable);
+    if (options.visible_on_all_workspaces) gtk_window_stick(top);
 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     if (const Menu* menu = platform_.menu()) {
-        GtkAccelGroup* accels = gtk_accel_group_new();
-        gtk_window_add_accel_group(window_, accels);
-        menu_bar_ = build_menu_bar(*menu, platform_, *this, accels);
-        g_object_unref(accels);
+        auto accels = GObjectPtr<GtkAccelGroup>::adopt(gtk_accel_group_new());
+        gtk_window_add_accel_group(top, accels.get());
+        menu_bar_ = build_menu_bar(*menu, *this, accels.get());
         gtk_box_pack_start(GTK_BOX(box), menu_bar_, FALSE, FALSE, 0);
     }
 
@@ -81,60 +86,52 @@ void GtkWindowImpl::build(const WindowOptions& options) {
     for (const auto& script : options.page_scripts) add_page_script(content_manager_.get(), script);
     install_bridge(content_manager_.get(), &callbacks_);
 
-    web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform_.web_context(),
-                                             "user-content-manager", content_manager_.get(), nullptr));
-    WebKitSettings* settings = webkit_web_view_get_settings(web_view_);
+    web_view_ = GObjectPtr<WebKitWebView>::retain(
+        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform_.web_context(),
+                                     "user-content-manager", content_manager_.get(), nullptr)));
+    WebKitSettings* settings = webkit_web_view_get_settings(web_view_.get());
     webkit_settings_set_enable_developer_extras(settings, options.devtools);
     webkit_settings_set_enable_javascript(settings, !options.javascript_disabled);
     if (options.user_agent) webkit_settings_set_user_agent(settings, options.user_agent->c_str());
-    gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(web_view_), TRUE, TRUE, 0);
-    gtk_container_add(GTK_CONTAINER(window_), box);
+    gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(web_view_.get()), TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(top), box);
     gtk_widget_show_all(box);
 
     const int extra = menu_bar_height();
-    gtk_window_set_default_size(window_, static_cast<int>(std::lround(options.width)),
+    gtk_window_set_default_size(top, static_cast<int>(std::lround(options.width)),
                                 static_cast<int>(std::lround(options.height)) + extra);
-    if (options.min_width || options.min_height || options.max_width || options.max_height) {
-        GdkGeometry geometry{};
-        int hints = 0;
-        if (options.min_width || options.min_height) {
-            geometry.min_width = static_cast<int>(options.min_width.value_or(0));
-            geometry.min_height = static_cast<int>(options.min_height.value_or(0)) + extra;
-            hints |= GDK_HINT_MIN_SIZE;
-        }
-        if (options.max_width || options.max_height) {
-            geometry.max_width = static_cast<int>(options.max_width.value_or(G_MAXSHORT));
-            geometry.max_height = static_cast<int>(options.max_height.value_or(G_MAXSHORT)) + extra;
-            hints |= GDK_HINT_MAX_SIZE;
-        }
-        gtk_window_set_geometry_hints(window_, nullptr, &geometry, static_cast<GdkWindowHints>(hints));
-    }
+    apply_size_limits(top, options, extra);
     if (options.x && options.y) {
-        gtk_window_move(window_, static_cast<int>(*options.x), static_cast<int>(*options.y));
+        gtk_window_move(top, static_cast<int>(*options.x), static_cast<int>(*options.y));
     } else if (options.center) {
-        gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+        gtk_window_set_position(top, GTK_WIN_POS_CENTER);
     }
-    if (options.maximized) gtk_window_maximize(window_);
-    if (options.fullscreen) gtk_window_fullscreen(window_);
+    if (options.maximized) gtk_window_maximize(top);
+    if (options.fullscreen) gtk_window_fullscreen(top);
 
-    g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
-    g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
-    g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_change), this);
-    g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_change), this);
-    g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(on_scale_factor), this);
-    g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
-    g_signal_connect(web_view_, "load-changed", G_CALLBACK(on_load_changed), this);
+    connect_signals();
+    webkit_web_view_load_uri(web_view_.get(), options.url.c_str());
+}
 
-    webkit_web_view_load_uri(web_view_, options.url.c_str());
+void GtkWindowImpl::connect_signals() {
+    g_signal_connect(window(), "delete-event", G_CALLBACK(on_delete), this);
+    g_signal_connect(window(), "configure-event", G_CALLBACK(on_configure), this);
+    g_signal_connect(window(), "focus-in-event", G_CALLBACK(on_focus_change), this);
+    g_signal_connect(window(), "focus-out-event", G_CALLBACK(on_focus_change), this);
+    g_signal_connect(window(), "notify::scale-factor", G_CALLBACK(on_scale_factor), this);
+    g_signal_connect(window(), "destroy", G_CALLBACK(on_destroy), this);
+    g_signal_connect(web_view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
 }
 
 GtkWindowImpl::~GtkWindowImpl() {
+    platform_.check_main_thread("GtkWindowImpl::~GtkWindowImpl");
     platform_.forget_window(this);
+    // Nothing may call back into this object once it is gone.
     if (content_manager_) g_signal_handlers_disconnect_by_data(content_manager_.get(), &callbacks_);
-    if (!destroyed_ && window_) {
-        g_signal_handlers_disconnect_by_data(window_, this);
-        g_signal_handlers_disconnect_by_data(web_view_, this);
-        gtk_widget_destroy(GTK_WIDGET(window_));
+    if (web_view_) g_signal_handlers_disconnect_by_data(web_view_.get(), this);
+    if (window_) {
+        g_signal_handlers_disconnect_by_data(window_.get(), this);
+        if (!destroyed_) gtk_widget_destroy(GTK_WIDGET(window_.get()));
     }
 }
 
@@ -147,12 +144,13 @@ int GtkWindowImpl::menu_bar_height() const {
 }
 
 Result<void> GtkWindowImpl::check_alive() const {
+    platform_.check_main_thread("GtkWindowImpl");
     if (destroyed_) return make_error("the window " + label_ + " is gone");
     return success();
 }
 
 GdkWindowState GtkWindowImpl::window_state() const {
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window()));
     return gdk ? gdk_window_get_state(gdk) : static_cast<GdkWindowState>(0);
 }
 
@@ -160,27 +158,27 @@ GdkWindowState GtkWindowImpl::window_state() const {
 
 Result<std::string> GtkWindowImpl::title() const {
     if (auto ok = check_alive(); !ok) return ok.error();
-    const char* text = gtk_window_get_title(window_);
+    const char* text = gtk_window_get_title(window());
     return std::string(text ? text : "");
 }
 
 Result<PhysicalSize> GtkWindowImpl::inner_size() const {
     if (auto ok = check_alive(); !ok) return ok.error();
-    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window()));
     int width = 0;
     int height = 0;
-    gtk_window_get_size(window_, &width, &height);
+    gtk_window_get_size(window(), &width, &height);
     return PhysicalSize{to_physical_size(width, scale), to_physical_size(height - menu_bar_height(), scale)};
 }
 
 Result<PhysicalSize> GtkWindowImpl::outer_size() const {
     if (auto ok = check_alive(); !ok) return ok.error();
-    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window()));
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window()));
     if (!gdk) {
         int width = 0;
         int height = 0;
-        gtk_window_get_size(window_, &width, &height);
+        gtk_window_get_size(window(), &width, &height);
         return PhysicalSize{to_physical_size(width, scale), to_physical_size(height, scale)};
     }
     GdkRectangle frame;
@@ -190,23 +188,23 @@ Result<PhysicalSize> GtkWindowImpl::outer_size() const {
 
 Result<PhysicalPosition> GtkWindowImpl::inner_position() const {
     if (auto ok = check_alive(); !ok) return ok.error();
-    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window()));
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window()));
     int x = 0;
     int y = 0;
     if (gdk) gdk_window_get_origin(gdk, &x, &y);
-    else gtk_window_get_position(window_, &x, &y);
+    else gtk_window_get_position(window(), &x, &y);
     return PhysicalPosition{x * scale, (y + menu_bar_height()) * scale};
 }
 
 Result<PhysicalPosition> GtkWindowImpl::outer_position() const {
     if (auto ok = check_alive(); !ok) return ok.error();
-    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window()));
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window()));
     if (!gdk) {
         int x = 0;
         int y = 0;
-        gtk_window_get_position(window_, &x, &y);
+        gtk_window_get_position(window(), &x, &y);
         return PhysicalPosition{x * scale, y * scale};
     }
     GdkRectangle frame;
@@ -216,12 +214,12 @@ Result<PhysicalPosition> GtkWindowImpl::outer_position() const {
 
 Result<double> GtkWindowImpl::scale_factor() const {
     if (auto ok = check_alive(); !ok) return ok.error();
-    return static_cast<double>(gtk_widget_get_scale_factor(GTK_WIDGET(window_)));
+    return static_cast<double>(gtk_widget_get_scale_factor(GTK_WIDGET(window())));
 }
 
 Result<bool> GtkWindowImpl::is_maximized() const {
     if (auto ok = check_alive(); !ok) return ok.error();
-    return static_cast<bool>(gtk_window_is_maximized(window_));
+    return static_cast<bool>(gtk_window_is_maximized(window()));
 }
 
 Result<bool> GtkWindowImpl::is_minimized() const {
@@ -236,107 +234,143 @@ Result<bool> GtkWindowImpl::is_fullscreen() const {
 
 Result<bool> GtkWindowImpl::is_decorated() const {
     if (auto ok = check_alive(); !ok) return ok.error();
-    return static_cast<bool>(gtk_window_get_decorated(window_));
+    return static_cast<bool>(gtk_window_get_decorated(window()));
 }
 
 Result<bool> GtkWindowImpl::is_visible() const {
     if (auto ok = check_alive(); !ok) return ok.error();
-    return static_cast<bool>(gtk_widget_get_visible(GTK_WIDGET(window_)));
+    return static_cast<bool>(gtk_widget_get_visible(GTK_WIDGET(window())));
 }
 
 Result<bool> GtkWindowImpl::is_resizable() const {
     if (auto ok = check_alive(); !ok) return ok.error();
-    return static_cast<bool>(gtk_window_get_resizable(window_));
+    return static_cast<bool>(gtk_window_get_resizable(window()));
 }
 
 Result<bool> GtkWindowImpl::is_focused() const {
     if (auto ok = check_alive(); !ok) return ok.error();
-    return static_cast<bool>(gtk_window_is_active(window_));
+    return static_cast<bool>(gtk_window_is_active(window()));
 }
 
 // ---- Commands ------------------------------------------------------------
 
 Result<void> GtkWindowImpl::show() {
     if (auto ok = check_alive(); !ok) return ok;
-    gtk_widget_show(GTK_WIDGET(window_));
+    gtk_widget_show(GTK_WIDGET(window()));
     return success();
 }
 
 Result<void> GtkWindowImpl::hide() {
     if (auto ok = check_alive(); !ok) return ok;
-    gtk_widget_hide(GTK_WIDGET(window_));
+    gtk_widget_hide(GTK_WIDGET(window()));
     return success();
 }
 
 Result<void> GtkWindowImpl::focus() {
     if (auto ok = check_alive(); !ok) return ok;
-    gtk_window_present(window_);
+    gtk_window_present(window());
     return success();
 }
 
 Result<void> GtkWindowImpl::set_title(const std::string& title) {
     if (auto ok = check_alive(); !ok) return ok;
-    gtk_window_set_title(window_, title.c_str());
+    gtk_window_set_title(window(), title.c_str());
     return success();
 }
 
 Result<void> GtkWindowImpl::set_decorations(bool decorations) {
     if (auto ok = check_alive(); !ok) return ok;
-    gtk_window_set_decorated(window_, decorations);
+    gtk_window_set_decorated(window(), decorations);
     return success();
 }
 
 Result<void> GtkWindowImpl::set_outer_position(PhysicalPosition position) {
     if (auto ok = check_alive(); !ok) return ok;
-    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
-    gtk_window_move(window_, to_logical(position.x, scale), to_logical(position.y, scale));
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window()));
+    gtk_window_move(window(), to_logical(position.x, scale), to_logical(position.y, scale));
     return success();
 }
 
 Result<void> GtkWindowImpl::set_inner_size(PhysicalSize size) {
     if (auto ok = check_alive(); !ok) return ok;
-    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
-    gtk_window_resize(window_, std::max(1, to_logical(size.width, scale)),
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window()));
+    gtk_window_resize(window(), std::max(1, to_logical(size.width, scale)),
                       std::max(1, to_logical(size.height, scale)) + menu_bar_height());
     return success();
 }
 
 Result<void> GtkWindowImpl::maximize() {
     if (auto ok = check_alive(); !ok) return ok;
-    gtk_window_maximize(window_);
+    gtk_window_maximize(window());
     return success();
 }
 
 Result<void> GtkWindowImpl::set_fullscreen(bool fullscreen) {
     if (auto ok = check_alive(); !ok) return ok;
-    if (fullscreen) gtk_window_fullscreen(window_);
-    else gtk_window_unfullscreen(window_);
+    if (fullscreen) gtk_window_fullscreen(window());
+    else gtk_window_unfullscreen(window());
     return success();
 }
 
 Result<void> GtkWindowImpl::close() {
     if (auto ok = check_alive(); !ok) return ok;
-    gtk_window_close(window_);
+    // The same close request as the title bar's button: handlers may keep
+    // the window.
+    gtk_window_close(window());
     return success();
 }
 
 Result<void> GtkWindowImpl::evaluate_script(const std::string& script) {
     if (auto ok = check_alive(); !ok) return ok;
-    webkit_web_view_evaluate_javascript(web_view_, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+    webkit_web_view_evaluate_javascript(web_view_.get(), script.c_str(), static_cast<gssize>(script.size()), nullptr,
                                         nullptr, nullptr, nullptr, nullptr);
     return success();
 }
 
 Result<void> GtkWindowImpl::load_url(const std::string& url) {
     if (auto ok = check_alive(); !ok) return ok;
-    webkit_web_view_load_uri(web_view_, url.c_str());
+    webkit_web_view_load_uri(web_view_.get(), url.c_str());
     return success();
 }
 
 Result<std::string> GtkWindowImpl::url() const {
     if (auto ok = check_alive(); !ok) return ok.error();
-    const char* uri = webkit_web_view_get_uri(web_view_);
+    const char* uri = webkit_web_view_get_uri(web_view_.get());
     return std::string(uri ? uri : "");
+}
+
+// ---- Menu actions --------------------------------------------------------
+
+void GtkWindowImpl::perform(StandardAction action) {
+    if (!check_alive()) return;
+    GtkWindow* top = window();
+    WebKitWebView* view = web_view_.get();
+    switch (action) {
+        case StandardAction::Quit: platform_.exit(0); break;
+        case StandardAction::CloseWindow: (void)close(); break;
+        case StandardAction::Minimize: gtk_window_iconify(top); break;
+        case StandardAction::Zoom:
+            if (gtk_window_is_maximized(top)) gtk_window_unmaximize(top);
+            else gtk_window_maximize(top);
+            break;
+        case StandardAction::ToggleFullScreen:
+            (void)set_fullscreen((window_state() & GDK_WINDOW_STATE_FULLSCREEN) == 0);
+            break;
+        case StandardAction::Undo: webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_UNDO); break;
+        case StandardAction::Redo: webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_REDO); break;
+        case StandardAction::Cut: webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_CUT); break;
+        case StandardAction::Copy: webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_COPY); break;
+        case StandardAction::Paste: webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_PASTE); break;
+        case StandardAction::SelectAll:
+            webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+            break;
+        case StandardAction::About:
+            if (const Menu* menu = platform_.menu()) show_about_dialog(menu->about, top);
+            break;
+        case StandardAction::Services:
+        case StandardAction::Hide:
+        case StandardAction::HideOthers: break;  // no such thing on this desktop
+    }
 }
 
 // ---- Signals -------------------------------------------------------------
@@ -344,20 +378,21 @@ Result<std::string> GtkWindowImpl::url() const {
 gboolean GtkWindowImpl::on_delete(GtkWidget*, GdkEvent*, gpointer self) noexcept {
     auto* window = static_cast<GtkWindowImpl*>(self);
     bool prevented = false;
-    try {
+    bool handled = false;
+    guarded("window delete-event", [&] {
         if (window->callbacks_.on_event) window->callbacks_.on_event(CloseRequested{prevented});
-    } catch (...) {
-        prevented = true;  // a failing handler must not lose the window
-    }
-    return prevented ? TRUE : FALSE;
+        handled = true;
+    });
+    // A handler that failed half-way must not lose the window.
+    return prevented || !handled ? TRUE : FALSE;
 }
 
 gboolean GtkWindowImpl::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) noexcept {
     auto* window = static_cast<GtkWindowImpl*>(self);
-    try {
+    guarded("window configure-event", [window] {
         auto position = window->outer_position();
         auto size = window->inner_size();
-        if (!position || !size || !window->callbacks_.on_event) return FALSE;
+        if (!position || !size || !window->callbacks_.on_event) return;
         if (*position != window->last_position_) {
             window->last_position_ = *position;
             window->callbacks_.on_event(Moved{*position});
@@ -366,52 +401,45 @@ gboolean GtkWindowImpl::on_configure(GtkWidget*, GdkEventConfigure*, gpointer se
             window->last_size_ = *size;
             window->callbacks_.on_event(Resized{*size});
         }
-    } catch (...) {
-    }
+    });
     return FALSE;
 }
 
 gboolean GtkWindowImpl::on_focus_change(GtkWidget*, GdkEventFocus* event, gpointer self) noexcept {
     auto* window = static_cast<GtkWindowImpl*>(self);
-    try {
+    guarded("window focus event", [window, event] {
         if (window->callbacks_.on_event) window->callbacks_.on_event(Focused{event->in != 0});
-    } catch (...) {
-    }
+    });
     return FALSE;
 }
 
 void GtkWindowImpl::on_scale_factor(GObject*, GParamSpec*, gpointer self) noexcept {
     auto* window = static_cast<GtkWindowImpl*>(self);
-    try {
+    guarded("window scale-factor", [window] {
         auto scale = window->scale_factor();
         auto size = window->inner_size();
         if (scale && size && window->callbacks_.on_event)
             window->callbacks_.on_event(ScaleFactorChanged{*scale, *size});
-    } catch (...) {
-    }
+    });
 }
 
 void GtkWindowImpl::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept {
     auto* window = static_cast<GtkWindowImpl*>(self);
     if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
-    if constexpr (kBenchMarkers) {
-        if (event == WEBKIT_LOAD_FINISHED) print_load_marker(view);
-    }
-    try {
+    if (event == WEBKIT_LOAD_FINISHED) mark_page_loaded(view);
+    guarded("web view load-changed", [window, view, event] {
         const char* uri = webkit_web_view_get_uri(view);
         PageLoad load{uri ? uri : "", event == WEBKIT_LOAD_COMMITTED ? PageLoadStage::Started : PageLoadStage::Finished};
         if (window->callbacks_.on_page_load) window->callbacks_.on_page_load(load);
-    } catch (...) {
-    }
+    });
 }
 
 void GtkWindowImpl::on_destroy(GtkWidget*, gpointer self) noexcept {
     auto* window = static_cast<GtkWindowImpl*>(self);
     window->destroyed_ = true;
-    try {
+    guarded("window destroy", [window] {
         if (window->callbacks_.on_event) window->callbacks_.on_event(Destroyed{});
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace zarn::platform::gtk

@@ -1,6 +1,11 @@
 #pragma once
 // A GtkApplicationWindow holding a menu bar (when the app has one) above one
-// WebKitWebView. Content size means the web view's area. Main-thread only.
+// WebKitWebView. Content size means the web view's area. Main-thread only:
+// created, used and destroyed on the thread that runs the GTK loop.
+//
+// The window holds its own reference to the toplevel and the web view, so a
+// toplevel that GTK has destroyed is never a dangling pointer: every
+// operation on it answers an error instead.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -8,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/platform/gtk/gobject_ptr.h"
+#include "shell/platform/gtk/handle.h"
 #include "shell/platform/platform.h"
 
 namespace zarn::platform::gtk {
@@ -20,6 +25,8 @@ public:
     static Result<std::unique_ptr<GtkWindowImpl>> create(GtkPlatform& platform, const WindowOptions& options,
                                                          WindowCallbacks callbacks);
     ~GtkWindowImpl() override;
+    GtkWindowImpl(const GtkWindowImpl&) = delete;
+    GtkWindowImpl& operator=(const GtkWindowImpl&) = delete;
 
     const std::string& label() const override { return label_; }
     Result<std::string> title() const override;
@@ -50,11 +57,19 @@ public:
     Result<void> load_url(const std::string& url) override;
     Result<std::string> url() const override;
 
-    GtkWindow* gtk_window() const { return window_; }
-    WebKitWebView* web_view() const { return web_view_; }
-    const WindowCallbacks& callbacks() const { return callbacks_; }
+    // Runs a standard menu action for this window: window actions act on
+    // it, editing actions on its web view, Quit ends the application.
+    void perform(StandardAction action);
 
-    // Signal handlers (static, noexcept: nothing unwinds through C).
+private:
+    GtkWindowImpl(GtkPlatform& platform, std::string label, WindowCallbacks callbacks);
+    void build(const WindowOptions& options);
+    void connect_signals();
+    int menu_bar_height() const;
+    GdkWindowState window_state() const;
+    Result<void> check_alive() const;
+    GtkWindow* window() const { return window_.get(); }
+
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self) noexcept;
     static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) noexcept;
     static gboolean on_focus_change(GtkWidget*, GdkEventFocus*, gpointer self) noexcept;
@@ -62,20 +77,13 @@ public:
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self) noexcept;
     static void on_destroy(GtkWidget*, gpointer self) noexcept;
 
-private:
-    GtkWindowImpl(GtkPlatform& platform, std::string label, WindowCallbacks callbacks);
-    void build(const WindowOptions& options);
-    int menu_bar_height() const;
-    GdkWindowState window_state() const;
-    Result<void> check_alive() const;
-
     GtkPlatform& platform_;
     std::string label_;
     WindowCallbacks callbacks_;
-    GtkWindow* window_ = nullptr;  // owned by GTK's toplevel list until destroyed
-    GtkWidget* menu_bar_ = nullptr;
-    WebKitWebView* web_view_ = nullptr;
+    GObjectPtr<GtkWindow> window_;
+    GObjectPtr<WebKitWebView> web_view_;
     GObjectPtr<WebKitUserContentManager> content_manager_;
+    GtkWidget* menu_bar_ = nullptr;  // a child of the window, which owns it
     bool destroyed_ = false;
     PhysicalPosition last_position_{};
     PhysicalSize last_size_{};

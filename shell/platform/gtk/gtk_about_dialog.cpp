@@ -1,0 +1,18 @@
+#include "shell/platform/gtk/gtk_about_dialog.h"
+
+namespace zarn::platform::gtk {
+
+void show_about_dialog(const AboutMetadata& about, GtkWindow* parent) {
+    // The dialog belongs to GTK's toplevel list and destroys itself when
+    // answered.
+    GtkWidget* dialog = gtk_about_dialog_new();
+    GtkAboutDialog* panel = GTK_ABOUT_DIALOG(dialog);
+    gtk_about_dialog_set_program_name(panel, about.name.c_str());
+    gtk_about_dialog_set_version(panel, about.version.c_str());
+    if (about.copyright) gtk_about_dialog_set_copyright(panel, about.copyright->c_str());
+    gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
+    g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+    gtk_widget_show(dialog);
+}
+
+}  // namespace zarn::platform::gtk
