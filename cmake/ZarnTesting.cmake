@@ -25,11 +25,15 @@ if(ZARN_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# zarn_add_fuzz_target(NAME SOURCES <files> LIBS <targets> SECONDS <n>)
+# zarn_add_fuzz_target(NAME SOURCES <files> LIBS <targets> SECONDS <n>
+#                      [SEEDS <dir>])
 # A libFuzzer executable and a CTest entry that runs it for a bounded time;
-# any crash, leak, sanitizer report or hang fails the test.
+# any crash, leak, sanitizer report or hang fails the test. The corpus in the
+# build tree comes first, so that is where libFuzzer writes what it finds;
+# SEEDS names a checked-in directory of starting inputs (relative to the
+# calling directory) that it reads as a second corpus and never writes.
 function(zarn_add_fuzz_target name)
-  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SECONDS;SEEDS" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SECONDS)
     set(ARG_SECONDS 60)
   endif()
@@ -37,11 +41,18 @@ function(zarn_add_fuzz_target name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set(corpus "${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus")
-  file(MAKE_DIRECTORY "${corpus}")
+  set(corpora "${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus")
+  file(MAKE_DIRECTORY "${corpora}")
+  if(ARG_SEEDS)
+    get_filename_component(seeds "${ARG_SEEDS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT IS_DIRECTORY "${seeds}")
+      message(FATAL_ERROR "${name}: no seed directory ${seeds}")
+    endif()
+    list(APPEND corpora "${seeds}")
+  endif()
   add_test(NAME ${name}
            COMMAND ${name} -max_total_time=${ARG_SECONDS} -timeout=10
-                   -rss_limit_mb=2048 -print_final_stats=1 "${corpus}")
+                   -rss_limit_mb=2048 -print_final_stats=1 ${corpora})
   set_tests_properties(${name} PROPERTIES LABELS fuzz
                        TIMEOUT 600
                        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")

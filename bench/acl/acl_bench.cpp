@@ -81,12 +81,12 @@ void BM_CheckAccessRefusedKey(benchmark::State& state) {
 BENCHMARK(BM_CheckAccessRefusedKey);
 
 // What the bridge does per call: the page origin from the page address, then
-// admission under the table's lock.
+// admission against the table.
 void BM_AdmitHostedAppCallWithOrigin(benchmark::State& state) {
-    const PermissionTable locked(table());
+    const PermissionTable permissions(table());
     for (auto _ : state) {
         const PageOrigin origin = page_origin_for(kHostedPage, local_base());
-        auto answer = admit(locked, "plugin:window|inner_size", "main", "main", origin);
+        auto answer = admit(permissions, "plugin:window|inner_size", "main", "main", origin);
         benchmark::DoNotOptimize(answer);
         expect(std::holds_alternative<ServiceCommand>(answer), true, state);
     }

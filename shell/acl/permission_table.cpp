@@ -10,13 +10,9 @@ std::optional<GrantMatches> PermissionTable::check_access(std::string_view key,
                                                           std::string_view window_label,
                                                           std::string_view webview_label,
                                                           const PageOrigin& origin) const {
-    const std::lock_guard lock(mutex_);
     return acl::check_access(table_, key, window_label, webview_label, origin);
 }
 
-bool PermissionTable::program_commands_gated() const {
-    const std::lock_guard lock(mutex_);
-    return table_.program_commands_gated;
-}
+bool PermissionTable::program_commands_gated() const { return table_.program_commands_gated; }
 
 }  // namespace zarn::acl

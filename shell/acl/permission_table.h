@@ -1,8 +1,12 @@
 #pragma once
-// The shell's permission table: the grant table behind one lock, so that
-// bridge calls arriving on any thread look it up safely.
+// The shell's permission table: the grant table that every bridge call is
+// checked against.
+//
+// Threads: any thread may call every member, concurrently and without a
+// lock. The table is built whole before it is shared and nothing changes it
+// afterwards (there are no mutating members and no caches), and the URL
+// patterns and globs it matches with are only read while matching.
 
-#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -19,9 +23,8 @@ public:
     PermissionTable(const PermissionTable&) = delete;
     PermissionTable& operator=(const PermissionTable&) = delete;
 
-    // Holds the lock for this one lookup only. The grants returned point into
-    // the table, which is never changed, so they may be used after the lock
-    // is released, for as long as this object lives.
+    // The grants returned point into the table, so they stay valid for as
+    // long as this object lives.
     std::optional<GrantMatches> check_access(std::string_view key, std::string_view window_label,
                                              std::string_view webview_label,
                                              const PageOrigin& origin) const;
@@ -29,8 +32,7 @@ public:
     bool program_commands_gated() const;
 
 private:
-    mutable std::mutex mutex_;
-    GrantTable table_;
+    const GrantTable table_;
 };
 
 }  // namespace zarn::acl

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "shell/url/utf8.h"
 #include "shell/urlpattern/ecma_regexp_parser.h"
 #include "shell/urlpattern/tokenizer.h"
-#include "shell/urlpattern/utf8.h"
 
 namespace zarn::urlpattern::detail {
 namespace {
@@ -53,7 +53,7 @@ bool EcmaRegexpParser::parse_group_name(std::string& name) {
         if (!is_valid_name_code_point(code_point, first)) {
             return fail("invalid capture group name");
         }
-        append_code_point(name, code_point);
+        url::append_code_point(name, code_point);
         first = false;
     }
 }

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "shell/url/utf8.h"
 #include "shell/urlpattern/ecma_regexp_parser.h"
-#include "shell/urlpattern/utf8.h"
 
 namespace zarn::urlpattern::detail {
 namespace {
@@ -76,7 +76,7 @@ void append_pcre2_range(std::string& items, char32_t first, char32_t last) {
     }
 }
 
-char32_t EcmaRegexpParser::next_code_point() { return decode_code_point(source_, pos_); }
+char32_t EcmaRegexpParser::next_code_point() { return url::decode_code_point(source_, pos_); }
 
 bool EcmaRegexpParser::fail(std::string message) {
     if (error_.empty()) {

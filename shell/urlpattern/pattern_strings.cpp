@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
+#include "shell/url/utf8.h"
 #include "shell/urlpattern/tokenizer.h"
-#include "shell/urlpattern/utf8.h"
 
 namespace zarn::urlpattern::detail {
 namespace {
@@ -26,7 +26,7 @@ bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 char32_t first_code_point(std::string_view text) {
     std::size_t pos = 0;
-    return decode_code_point(text, pos);
+    return url::decode_code_point(text, pos);
 }
 
 // The last code point of a non-empty string, as text.

@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-#include "shell/urlpattern/utf8.h"
+#include "shell/url/utf8.h"
 
 namespace zarn::urlpattern::detail {
 namespace {
@@ -14,7 +14,7 @@ public:
     Result<std::vector<Token>> run();
 
 private:
-    void get_next_code_point() { code_point_ = decode_code_point(input_, next_index_); }
+    void get_next_code_point() { code_point_ = url::decode_code_point(input_, next_index_); }
     void seek_and_get_next_code_point(std::size_t index) {
         next_index_ = index;
         get_next_code_point();

@@ -4,11 +4,11 @@
 #include <charconv>
 
 #include "shell/url/url.h"
+#include "shell/url/utf8.h"
 #include "shell/urlpattern/canonical_origin.h"
 #include "shell/urlpattern/component.h"
 #include "shell/urlpattern/constructor_string_parser.h"
 #include "shell/urlpattern/init_processing.h"
-#include "shell/urlpattern/utf8.h"
 
 namespace zarn::urlpattern {
 
@@ -25,12 +25,13 @@ struct PatternComponents {
 };
 
 // Pattern and address text arrives as UTF-8; ill-formed bytes become U+FFFD
-// as they would on the way into a script engine.
+// by the URL parser's own repair, so that test() and matches(), which hands
+// the raw text to that parser, read the same address.
 std::optional<std::string> scalar_values(const std::optional<std::string>& text) {
     if (!text) {
         return std::nullopt;
     }
-    return detail::to_scalar_values(*text);
+    return url::replace_invalid_utf8(*text);
 }
 
 Init scalar_values(const Init& init) {
@@ -86,13 +87,13 @@ Result<std::optional<ComponentTexts>> resolve_input(const Input& input,
         }
         return std::optional<ComponentTexts>(texts_of(std::move(processed.value())));
     }
-    const std::string text = detail::to_scalar_values(std::get<std::string>(input.value));
+    const std::string text = url::replace_invalid_utf8(std::get<std::string>(input.value));
     if (inputs != nullptr) {
         inputs->emplace_back(text);
     }
     std::optional<url::Url> base;
     if (input.base_url) {
-        const std::string base_text = detail::to_scalar_values(*input.base_url);
+        const std::string base_text = url::replace_invalid_utf8(*input.base_url);
         auto parsed_base = url::parse(base_text);
         if (!parsed_base) {
             return std::optional<ComponentTexts>();
@@ -196,7 +197,7 @@ Result<UrlPattern> UrlPattern::compile(std::string_view pattern, std::optional<s
         return make_error("a relative pattern needs a base URL");
     }
     if (base_url) {
-        init->base_url = detail::to_scalar_values(*base_url);
+        init->base_url = url::replace_invalid_utf8(*base_url);
     }
     return compile(*init, options);
 }
@@ -210,7 +211,7 @@ Result<UrlPattern> UrlPattern::compile(const Init& init, Options options) {
 }
 
 Result<Init> UrlPattern::parse_constructor_string(std::string_view pattern) {
-    return detail::parse_constructor_string(detail::to_scalar_values(pattern));
+    return detail::parse_constructor_string(url::replace_invalid_utf8(pattern));
 }
 
 Result<bool> UrlPattern::test(const Input& input) const {
@@ -276,8 +277,8 @@ bool UrlPattern::matches(std::string_view url) const {
                    component_matches(p.port, origin->port);
         }
     }
-    // The URL parser itself replaces ill-formed UTF-8, so its output is safe
-    // to match.
+    // The URL parser itself replaces ill-formed UTF-8, with the same repair
+    // test() applies first, so its output is safe to match.
     const auto address = url::parse(url);
     return address && matches(*address);
 }

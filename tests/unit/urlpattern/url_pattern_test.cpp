@@ -1,9 +1,10 @@
 // URL pattern behaviour beyond the public conformance data: the regular
-// expression dialect of custom groups, group values, and how test() and
-// exec() treat unusable input.
+// expression dialect of custom groups, group values, how test() and exec()
+// treat unusable input, and how ill-formed UTF-8 is matched.
 
 #include <gtest/gtest.h>
 
+#include "shell/url/url.h"
 #include "shell/urlpattern/url_pattern.h"
 
 namespace {
@@ -138,6 +139,39 @@ TEST(UrlPattern, ExecEchoesItsInputs) {
     EXPECT_EQ(std::get<std::string>((*result)->inputs[0]), "feed");
     EXPECT_EQ(std::get<std::string>((*result)->inputs[1]), "https://app.zarn.to/");
     EXPECT_EQ((*result)->pathname.input, "/feed");
+}
+
+struct IllFormedCase {
+    const char* pattern;
+    const char* address;
+    bool matches;
+};
+
+// Ill-formed UTF-8 in an address or a pattern reads as U+FFFD, one per
+// maximal ill-formed subsequence, whichever way the address is tested.
+TEST(UrlPattern, TestAndBothMatchesAgreeOnIllFormedUtf8) {
+    const IllFormedCase cases[] = {
+        {"https://a.test/%EF%BF%BD", "https://a.test/\xE2\x82", true},
+        {"https://a.test/%EF%BF%BD%EF%BF%BD", "https://a.test/\xE2\x82", false},
+        {"https://a.test/%EF%BF%BD/x", "https://a.test/\xF0\x9F\x98/x", true},
+        {"https://a.test/%EF%BF%BD", "https://a.test/\xF0\x80\x80", false},
+        {"https://a.test/%EF%BF%BD%EF%BF%BD%EF%BF%BD", "https://a.test/\xF0\x80\x80", true},
+        {"https://a.test/%EF%BF%BD%EF%BF%BD%EF%BF%BD", "https://a.test/\xED\xA0\x80", true},
+        {"https://a.test/x?q=%EF%BF%BD", "https://a.test/x?q=\xC3", true},
+        {"https://a.test/\xE2\x82", "https://a.test/%EF%BF%BD", true},
+        {"https://a.test/\xE2\x82", "https://a.test/\xE2\x82", true},
+    };
+    for (const IllFormedCase& c : cases) {
+        const auto pattern = UrlPattern::compile(c.pattern);
+        ASSERT_TRUE(pattern) << c.pattern << ": " << pattern.error().message;
+        const auto tested = pattern->test(Input{std::string(c.address), std::nullopt});
+        ASSERT_TRUE(tested) << c.pattern;
+        EXPECT_EQ(*tested, c.matches) << c.pattern << " vs " << c.address;
+        EXPECT_EQ(pattern->matches(c.address), c.matches) << c.pattern << " vs " << c.address;
+        const auto parsed = zarn::url::parse(c.address);
+        ASSERT_TRUE(parsed) << c.address;
+        EXPECT_EQ(pattern->matches(*parsed), c.matches) << c.pattern << " vs " << c.address;
+    }
 }
 
 }  // namespace
