@@ -1,0 +1,74 @@
+# Shared steps of the end-to-end tests, sourced by their scripts. They run
+# inside tests/support/with_display.sh (a private display, a window manager
+# and a session bus) and drive the real program from outside the process.
+
+failures=0
+# check <description> <command...>: one line per check, counted.
+check() {
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+# wait_until <tries of 0.1 s> <command...>: true once the command is.
+wait_until() {
+  local tries=$1; shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A fresh home with its own XDG folders, exported for the program.
+use_fresh_home() {
+  e2e_home=$(mktemp -d)
+  export HOME=$e2e_home XDG_CONFIG_HOME=$e2e_home/.config XDG_DATA_HOME=$e2e_home/.local/share \
+         XDG_CACHE_HOME=$e2e_home/.cache
+}
+
+# start_hosted_server <server.py> <root> <port> <cert> <key> <log> [delay ms]
+# Starts the HTTPS stand-in for the hosted application; sets server_pid.
+start_hosted_server() {
+  local script=$1 root=$2 port=$3 cert=$4 key=$5 log=$6 delay=${7:-0}
+  local ready
+  ready=$(mktemp)
+  python3 "$script" --root "$root" --cert "$cert" --key "$key" --port "$port" --lifetime 600 \
+    --log "$log" --delay-ms "$delay" >"$ready" 2>&1 &
+  server_pid=$!
+  if ! wait_until 100 grep -q '^port ' "$ready"; then
+    echo "the hosted stand-in did not start on port $port:"; cat "$ready"
+    return 1
+  fi
+}
+
+# The visible top-level window titled Zarn, if any.
+zarn_window() { xdotool search --onlyvisible --name '^Zarn$' 2>/dev/null | head -n1; }
+
+# wait_for_window: sets `window`, or fails after 20 s.
+wait_for_window() {
+  window=""
+  for _ in $(seq 200); do
+    window=$(zarn_window)
+    [[ -n "$window" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Sends keys to the window the way a user types them: focused, real events.
+press_keys() {
+  local target=$1; shift
+  xdotool windowactivate --sync "$target" >/dev/null 2>&1
+  xdotool key --clearmodifiers "$@"
+}
+
+# wait_for_exit <pid> <tries of 0.1 s>: sets exit_status; fails on a timeout.
+wait_for_exit() {
+  local pid=$1 tries=$2
+  if ! wait_until "$tries" bash -c "! kill -0 $pid 2>/dev/null"; then
+    exit_status=timeout
+    return 1
+  fi
+  wait "$pid"
+  exit_status=$?
+}
