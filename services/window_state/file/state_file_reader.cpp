@@ -17,8 +17,6 @@ namespace zarn::services {
 namespace {
 
 constexpr std::size_t kFieldCount = std::size(kSnapshotFieldNames);
-constexpr unsigned kAllFieldsSeen = (1U << kFieldCount) - 1;
-
 int field_index(std::string_view key) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         if (kSnapshotFieldNames[i] == key) return static_cast<int>(i);
@@ -125,7 +123,7 @@ private:
             where_ = Where::Done;
             return true;
         }
-        if (is_object && fields_seen_ != kAllFieldsSeen) {
+        if (is_object) {
             for (std::size_t i = 0; i < kFieldCount; ++i) {
                 if ((fields_seen_ & (1U << i)) == 0)
                     return fail(in_record() + "missing field \"" + std::string(kSnapshotFieldNames[i]) + "\"");
@@ -220,6 +218,9 @@ private:
 }  // namespace
 
 Result<SnapshotRecords> parse_state_file(std::string_view text) {
+    // The JSON library takes a NUL byte for the end of the input, which
+    // would let anything after one pass. NUL is never valid in JSON text.
+    if (text.find('\0') != std::string_view::npos) return make_error("the file contains a NUL byte");
     RecordsHandler handler;
     bool parsed = false;
     try {
