@@ -1,8 +1,8 @@
 #pragma once
 // The window-state service's shared state: the snapshot cache and the
-// restore guard. Both are plain mutexes, so any thread may use them, with
-// one rule: whoever needs both takes the guard first, then the cache, and
-// nobody takes the guard while holding the cache.
+// restore guard. Both are locks, so any thread may use them, with one rule:
+// whoever needs both takes the guard first, then the cache, and nobody
+// takes the guard while holding the cache.
 
 #include <condition_variable>
 #include <mutex>
