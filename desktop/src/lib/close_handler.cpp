@@ -10,7 +10,7 @@ void CloseHandler::operator()(const platform::WindowEvent& event) const {
     if (!close) return;
     // Saved while the window is still visible, so the record says so; a
     // failed save must not lose the window.
-    if (save_states_) (void)save_states_(kAllWindowAspects);
+    if (save_states_) (void)save_states_();
     close->prevent();
     if (auto window = window_.lock()) (void)window->hide();
 }

@@ -4,7 +4,6 @@
 // re-open brings the window back as it was. Every other event is ignored.
 // Main-thread only, like every window event.
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -13,10 +12,9 @@
 
 namespace zarn::desktop {
 
-// Writes the window-state file with the given aspects (63: all six).
-using SaveWindowStates = std::function<Result<void>(std::uint32_t aspects)>;
-
-inline constexpr std::uint32_t kAllWindowAspects = 63;
+// Captures every window with all six aspects and writes the window-state
+// file.
+using SaveWindowStates = std::function<Result<void>()>;
 
 class CloseHandler {
 public:

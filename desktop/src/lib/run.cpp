@@ -19,7 +19,7 @@ void run(const BuildSettings& settings) {
     auto window_state = std::make_unique<services::WindowStateService>();
     // The application owns the service and outlives every hook that calls it.
     services::WindowStateService* state = window_state.get();
-    SaveWindowStates save_states = [state](std::uint32_t aspects) { return state->save_states(aspects); };
+    SaveWindowStates save_states = [state] { return state->save_states(services::SnapshotAspects::all()); };
 
     app::AppBuilder builder;
     builder.add_service(std::make_unique<services::OpenerService>())

@@ -83,12 +83,14 @@ Result<void> FakeWindow::set_decorations(bool decorations) {
 Result<void> FakeWindow::set_outer_position(PhysicalPosition position) {
     if (auto ok = check("set_outer_position"); !ok) return ok;
     state_.position = position;
+    if (report_geometry_) emit(Moved{position});
     return success();
 }
 
 Result<void> FakeWindow::set_inner_size(PhysicalSize size) {
     if (auto ok = check("set_inner_size"); !ok) return ok;
     state_.inner_size = size;
+    if (report_geometry_) emit(Resized{size});
     return success();
 }
 

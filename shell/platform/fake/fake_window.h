@@ -69,6 +69,9 @@ public:
     // Makes the named operation ("show", "evaluate_script", "is_maximized",
     // ...) fail from now on.
     void fail(const std::string& operation) { failing_.insert(operation); }
+    // When on, moving or resizing the window reports Moved / Resized at
+    // once, from inside the call, as some window systems do.
+    void report_geometry_changes(bool on) { report_geometry_ = on; }
     void emit(const WindowEvent& event);
     void emit_page_load(const PageLoad& load);
     void post_bridge_message(BridgeMessage message, std::unique_ptr<BridgeReply> reply);
@@ -88,6 +91,7 @@ private:
     std::vector<std::string> scripts_;
     std::set<std::string> failing_;
     std::function<void()> on_destroyed_;
+    bool report_geometry_ = false;
 };
 
 }  // namespace zarn::platform

@@ -1,0 +1,26 @@
+#pragma once
+// File-system steps of the window-state file: reading it whole, creating
+// its directory, and replacing it so that a crash at any moment leaves
+// either the old content or the new, never a mix. Any thread; errors carry
+// the system's own message.
+
+#include <string>
+
+#include "shell/core/result.h"
+
+namespace zarn::services {
+
+// Reads the whole file through a buffer of 8192 bytes.
+Result<std::string> read_whole_file(const std::string& path);
+
+// Creates `directory` and any missing parent with mode 0777 narrowed by the
+// umask. An existing directory is success.
+Result<void> create_directories(const std::string& directory);
+
+// Writes `content` to a new file beside `path` (created with the default
+// mode, 0666 narrowed by the umask), flushes it to disk, renames it over
+// `path` and flushes the directory. On a failure before the rename the new
+// file is removed and `path` keeps its old content.
+Result<void> replace_file_atomically(const std::string& path, const std::string& content);
+
+}  // namespace zarn::services

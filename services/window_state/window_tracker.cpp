@@ -1,0 +1,63 @@
+#include "services/window_state/window_tracker.h"
+
+#include <variant>
+
+#include "services/window_state/window_capture.h"
+
+namespace zarn::services {
+namespace {
+
+bool answer_or_no(const Result<bool>& answer) { return answer.ok() && answer.value(); }
+
+}  // namespace
+
+WindowTracker::WindowTracker(const platform::PlatformWindow& window, SnapshotCache& cache, RestoreGuard& guard,
+                             std::string key, SnapshotAspects aspects)
+    : window_(&window), cache_(&cache), guard_(&guard), key_(std::move(key)), aspects_(aspects) {}
+
+void WindowTracker::operator()(const platform::WindowEvent& event) const {
+    if (std::holds_alternative<platform::CloseRequested>(event)) on_close_requested();
+    else if (const auto* moved = std::get_if<platform::Moved>(&event)) on_moved(moved->position);
+    else if (const auto* resized = std::get_if<platform::Resized>(&event)) on_resized(resized->size);
+}
+
+void WindowTracker::on_close_requested() const {
+    auto records = cache_->lock();
+    if (WindowSnapshot* record = records.find(key_)) (void)capture_window(*window_, *record, aspects_);
+}
+
+void WindowTracker::on_moved(platform::PhysicalPosition position) const {
+    if (!aspects_.has(Aspect::Position)) return;
+    // A restore's own moves are not the user's.
+    if (guard_->restoring()) return;
+    if (is_minimized()) return;
+    auto records = cache_->lock();
+    WindowSnapshot* record = records.find(key_);
+    if (!record) return;
+    // Moves of a maximized window count too: that is how prev_x / prev_y
+    // come to hold the place from before maximizing.
+    record->prev_x = record->x;
+    record->prev_y = record->y;
+    record->x = position.x;
+    record->y = position.y;
+}
+
+void WindowTracker::on_resized(platform::PhysicalSize size) const {
+    if (!aspects_.has(Aspect::Size)) return;
+    if (guard_->restoring()) return;
+    if (is_minimized() || counts_as_maximized()) return;
+    auto records = cache_->lock();
+    WindowSnapshot* record = records.find(key_);
+    if (!record) return;
+    record->width = size.width;
+    record->height = size.height;
+}
+
+bool WindowTracker::is_minimized() const { return answer_or_no(window_->is_minimized()); }
+
+bool WindowTracker::counts_as_maximized() const {
+    return answer_or_no(window_->is_decorated()) && answer_or_no(window_->is_resizable()) &&
+           answer_or_no(window_->is_maximized());
+}
+
+}  // namespace zarn::services

@@ -1,0 +1,43 @@
+#pragma once
+// Follows one window's close requests, moves and resizes into its record.
+// Installed as the window's event handler; runs on the main thread, where
+// the window shell delivers window events.
+
+#include <string>
+
+#include "services/window_state/snapshot_cache.h"
+#include "services/window_state/window_snapshot.h"
+#include "shell/platform/platform_window.h"
+#include "shell/platform/window_events.h"
+
+namespace zarn::services {
+
+class WindowTracker {
+public:
+    // `window`, `cache` and `guard` must outlive the tracker; the window
+    // owns it as one of its event handlers, and the service that owns the
+    // cache and guard outlives every window.
+    WindowTracker(const platform::PlatformWindow& window, SnapshotCache& cache, RestoreGuard& guard, std::string key,
+                  SnapshotAspects aspects);
+
+    void operator()(const platform::WindowEvent& event) const;
+
+private:
+    // A close request captures the window; it neither allows nor prevents
+    // the close, and the file is not written here.
+    void on_close_requested() const;
+    void on_moved(platform::PhysicalPosition position) const;
+    void on_resized(platform::PhysicalSize size) const;
+
+    // Failing queries count as "no".
+    bool is_minimized() const;
+    bool counts_as_maximized() const;
+
+    const platform::PlatformWindow* window_;
+    SnapshotCache* cache_;
+    RestoreGuard* guard_;
+    std::string key_;
+    SnapshotAspects aspects_;
+};
+
+}  // namespace zarn::services

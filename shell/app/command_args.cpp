@@ -1,0 +1,82 @@
+#include "shell/app/command_args.h"
+
+#include <limits>
+
+namespace zarn::app {
+namespace {
+
+using nlohmann::json;
+
+// The argument `key` of `call`, null when absent, or the refusal of a call
+// whose arguments came as raw bytes.
+Result<const json*> find_arg(const CommandCall& call, std::string_view command, std::string_view key) {
+    if (call.has_bytes_payload()) {
+        return make_error(invalid_args_text(key, command,
+                                            "command " + std::string(command) + " expected a value for key " +
+                                                std::string(key) + " but the IPC call used a bytes payload"));
+    }
+    const json* args = call.json_args();
+    if (!args || !args->is_object()) return static_cast<const json*>(nullptr);
+    auto found = args->find(key);
+    return found == args->end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view detail) {
+    return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " +
+           std::string(detail);
+}
+
+std::string describe_json_value(const json& value) {
+    switch (value.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
+        case json::value_t::number_float: return "floating point `" + value.dump() + "`";
+        case json::value_t::string:
+            return "string " + value.dump(-1, ' ', false, json::error_handler_t::replace);
+        case json::value_t::array: return "sequence";
+        case json::value_t::object: return "map";
+        case json::value_t::binary: return "byte array";
+        default: return "value";
+    }
+}
+
+Result<std::string> required_string_arg(const CommandCall& call, std::string_view command, std::string_view key,
+                                        std::string_view expected) {
+    auto value = find_arg(call, command, key);
+    if (!value) return std::move(value).error();
+    if (!*value) {
+        return make_error(invalid_args_text(
+            key, command, "command " + std::string(command) + " missing required key " + std::string(key)));
+    }
+    if (!(*value)->is_string()) {
+        return make_error(invalid_args_text(key, command,
+                                            "invalid type: " + describe_json_value(**value) + ", expected " +
+                                                std::string(expected)));
+    }
+    return (*value)->get<std::string>();
+}
+
+Result<std::optional<std::uint32_t>> optional_u32_arg(const CommandCall& call, std::string_view command,
+                                                      std::string_view key) {
+    auto value = find_arg(call, command, key);
+    if (!value) return std::move(value).error();
+    const json* found = *value;
+    if (!found || found->is_null()) return std::optional<std::uint32_t>();
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
+    // Parsed text holds non-negative integers as unsigned; values built in
+    // code may hold them as signed.
+    if (found->is_number_unsigned() && found->get<std::uint64_t>() <= kMax)
+        return std::optional<std::uint32_t>(static_cast<std::uint32_t>(found->get<std::uint64_t>()));
+    if (found->is_number_integer() && !found->is_number_unsigned() && found->get<std::int64_t>() >= 0 &&
+        static_cast<std::uint64_t>(found->get<std::int64_t>()) <= kMax)
+        return std::optional<std::uint32_t>(static_cast<std::uint32_t>(found->get<std::int64_t>()));
+    // An integer of the wrong range is a wrong value; anything else a wrong type.
+    const char* kind = found->is_number_integer() ? "invalid value: " : "invalid type: ";
+    return make_error(invalid_args_text(key, command, kind + describe_json_value(*found) + ", expected u32"));
+}
+
+}  // namespace zarn::app

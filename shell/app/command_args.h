@@ -1,0 +1,37 @@
+#pragma once
+// Reading a page command's arguments, with the bridge's one wording for an
+// argument it cannot use:
+//
+//   invalid args `<key>` for command `<command>`: <detail>
+//
+// where the detail names what was found and what was expected, as in
+// "invalid type: integer `5`, expected a string". Any thread.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/app/command_call.h"
+#include "shell/core/result.h"
+
+namespace zarn::app {
+
+std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view detail);
+
+// How the reader names a value it did not expect: "null", "integer `5`",
+// "string \"x\"", "sequence", "map", ...
+std::string describe_json_value(const nlohmann::json& value);
+
+// The required string argument `key`. `expected` completes the type error,
+// e.g. "a string".
+Result<std::string> required_string_arg(const CommandCall& call, std::string_view command, std::string_view key,
+                                        std::string_view expected = "a string");
+
+// The optional unsigned 32-bit argument `key`: absent or null gives nothing.
+Result<std::optional<std::uint32_t>> optional_u32_arg(const CommandCall& call, std::string_view command,
+                                                      std::string_view key);
+
+}  // namespace zarn::app
