@@ -256,12 +256,23 @@ Result<bool> GtkWindowImpl::is_focused() const {
 
 Result<void> GtkWindowImpl::show() {
     if (auto ok = check_alive(); !ok) return ok;
+    // A window manager places a re-mapped window anew; put it back where
+    // the user left it.
+    if (!gtk_widget_get_visible(GTK_WIDGET(window())) && position_when_hidden_) {
+        gtk_window_move(window(), position_when_hidden_->x, position_when_hidden_->y);
+    }
     gtk_widget_show(GTK_WIDGET(window()));
     return success();
 }
 
 Result<void> GtkWindowImpl::hide() {
     if (auto ok = check_alive(); !ok) return ok;
+    if (gtk_widget_get_visible(GTK_WIDGET(window()))) {
+        int x = 0;
+        int y = 0;
+        gtk_window_get_position(window(), &x, &y);
+        position_when_hidden_ = LogicalPoint{x, y};
+    }
     gtk_widget_hide(GTK_WIDGET(window()));
     return success();
 }
@@ -286,6 +297,7 @@ Result<void> GtkWindowImpl::set_decorations(bool decorations) {
 
 Result<void> GtkWindowImpl::set_outer_position(PhysicalPosition position) {
     if (auto ok = check_alive(); !ok) return ok;
+    position_when_hidden_.reset();
     const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window()));
     gtk_window_move(window(), to_logical(position.x, scale), to_logical(position.y, scale));
     return success();

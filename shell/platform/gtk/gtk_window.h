@@ -11,6 +11,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shell/platform/gtk/handle.h"
@@ -85,6 +86,11 @@ private:
     GObjectPtr<WebKitUserContentManager> content_manager_;
     GtkWidget* menu_bar_ = nullptr;  // a child of the window, which owns it
     bool destroyed_ = false;
+    struct LogicalPoint {
+        int x = 0;
+        int y = 0;
+    };
+    std::optional<LogicalPoint> position_when_hidden_;  // where show() puts it back
     PhysicalPosition last_position_{};
     PhysicalSize last_size_{};
 };

@@ -3,7 +3,8 @@
 # local HTTPS stand-in for the hosted application. It reaches the hosted
 # application and Back stays there; a moved and resized window is closed
 # (hidden, state saved, still running), brought back by a second launch,
-# quit with Ctrl+Q, and comes back where it was; cookies and local storage
+# quit with Ctrl+Q, and comes back where it was; F11 toggles full screen
+# and Ctrl+F is left to the page; cookies and local storage
 # survive Quit, SIGTERM and close-then-SIGTERM; a corrupt state file is
 # ignored and replaced.
 #   lifecycle_e2e.sh <program> <https_server.py> <site root> <port> <cert> <key>
@@ -63,10 +64,13 @@ second=$?
 check "run 1: a second launch hands over and exits 0 (got $second)" test "$second" -eq 0
 check "run 1: the second launch brought the window back" wait_for_window
 check "run 1: ... with the keyboard focus" wait_until 30 bash -c "[[ \$(xdotool getwindowfocus) == $window ]]"
-check "run 1: ... at the same place and size" test "$(geometry "$window")" = "$moved"
+now=$(geometry "$window")
+check "run 1: ... at the same place and size ($now)" test "$now" = "$moved"
 
+cp "$state_file" "$e2e_home/state-after-close.json"
 press_keys "$window" ctrl+q
 wait_for_exit "$app" 100
+cp "$state_file" "$e2e_home/state-after-quit.json"
 check "run 1: Ctrl+Q ends the program with status 0 (got $exit_status)" test "$exit_status" = 0
 check "run 1: the state file says visible true" state_says visible true
 check "run 1: no warnings on standard error" no_warnings
@@ -74,7 +78,9 @@ app=""
 
 # ---- Run 2: the window comes back; SIGTERM right after the page stored -----
 start_program
-check "run 2: the window comes back at the same place and size" test "$(geometry "$window")" = "$moved"
+sleep 0.5  # the restored geometry reaches the server in the first frames
+now=$(geometry "$window")
+check "run 2: the window comes back at the same place and size ($now)" test "$now" = "$moved"
 check "run 2: the page loaded" wait_for_report stored 2
 check "run 2: the cookie and local storage from run 1 are there ($(last_report loaded))" \
   grep -q "cookie=1&storage=1&" <<<"$(last_report loaded)"
@@ -104,6 +110,16 @@ start_program
 check "run 4: the window is shown although the record says hidden" test -n "$window"
 check "run 4: the page loaded" wait_for_report stored 4
 check "run 4: run 3's values survived ($(last_report loaded))" grep -q "cookie=3&storage=3&" <<<"$(last_report loaded)"
+fullscreen() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+press_keys "$window" ctrl+f
+sleep 0.5
+check "run 4: Ctrl+F is left to the page: no full screen" bash -c '! xprop -id "$1" _NET_WM_STATE | grep -q FULLSCREEN' _ "$window"
+press_keys "$window" F11
+check "run 4: F11 enters full screen" wait_until 30 fullscreen
+press_keys "$window" F11
+check "run 4: F11 again leaves it" wait_until 30 bash -c '! xprop -id "$1" _NET_WM_STATE | grep -q FULLSCREEN' _ "$window"
+press_keys "$window" ctrl+super+f
+check "run 4: Ctrl+Super+F enters full screen" wait_until 30 fullscreen
 press_keys "$window" ctrl+q
 wait_for_exit "$app" 100
 app=""
@@ -122,7 +138,7 @@ app=""
 if ((failures > 0)); then
   for f in "$e2e_home"/run*.err; do echo "--- $f"; cat "$f"; done
   echo "--- server log"; cat "$log"
-  echo "--- state file"; cat "$state_file" 2>/dev/null
+  for f in "$e2e_home"/state-*.json "$state_file"; do echo "--- $f"; cat "$f"; echo; done
   exit 1
 fi
 echo "all lifecycle checks passed"
