@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Zarn desktop and runs it. Without a
 # display it runs under a private Xvfb with a window manager, saves a
-# screenshot of the window and says where it is.
+# screenshot of the window, ends the program and says where the screenshot is.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
@@ -19,11 +19,13 @@ screenshot="$build/screenshot.png"
 "$root/tests/support/with_display.sh" bash -c '
   "$1" & app=$!
   for _ in $(seq 100); do
-    xdotool search --name "^Zarn$" >/dev/null 2>&1 && break
+    xdotool search --onlyvisible --name "^Zarn$" >/dev/null 2>&1 && break
     sleep 0.1
   done
-  sleep 2  # let the loading screen draw
+  sleep 3  # let the page draw
   import -window root "$2"
-  kill "$app"; wait "$app" 2>/dev/null
+  # SIGTERM is the way out that saves the window state; it exits 0.
+  kill -TERM "$app"
+  wait "$app"
 ' _ "$binary" "$screenshot"
 echo "Zarn desktop ran under Xvfb; screenshot of its window: $screenshot"
