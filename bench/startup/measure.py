@@ -190,10 +190,12 @@ def stop(process, tree):
         time.sleep(0.02)
 
 
-def run_once(kind, command, extra_env=None, keep_stderr=False):
+def run_once(kind, command, extra_env=None, keep_stderr=False, marker_pattern=MARKER):
     """One measured run of command (an executable, or a list with its arguments).
 
-    extra_env and keep_stderr serve investigations (attribute.py, ad-hoc probes).
+    extra_env and keep_stderr serve investigations (attribute.py, ad-hoc probes);
+    marker_pattern, a bytes regex whose group 1 is the time, picks the line
+    that ends the start-up (bench/hosted waits for the hosted page's load).
     """
     argv = [command] if isinstance(command, str) else list(command)
     home = tempfile.mkdtemp(prefix=f"zarn-bench-{kind}-")
@@ -211,7 +213,7 @@ def run_once(kind, command, extra_env=None, keep_stderr=False):
             # Drains standard error for the whole run so the child never blocks on it.
             for line in stream:
                 lines.append(line)
-                match = MARKER.match(line.rstrip(b"\n"))
+                match = marker_pattern.match(line.rstrip(b"\n"))
                 if match and not marked_at:
                     marked_at.append(int(match.group(1)))
                     # CPU time of all processes up to the load: less noisy than
@@ -265,7 +267,7 @@ def private_kib(run):
     return sum(entry["anon_kib"] + entry["file_kib"] for entry in run["by_name"].values())
 
 
-def report(runs):
+def report(runs, event="load", startup_target="within 1.05x"):
     floor = [r for r in runs if r["kind"] == "floor"]
     program = [r for r in runs if r["kind"] == "program"]
     mib = 1024.0
@@ -281,13 +283,13 @@ def report(runs):
     out.append("")
     out.append("| Measure | Floor | Program | Program vs floor | Target |")
     out.append("|---|---:|---:|---:|---|")
-    out.append(f"| Start-up to `load` (ms) | {start_f:.0f} | {start_p:.0f} | {start_p / start_f:.3f}x "
-               f"| within 1.05x |")
+    out.append(f"| Start-up to `{event}` (ms) | {start_f:.0f} | {start_p:.0f} | {start_p / start_f:.3f}x "
+               f"| {startup_target} |")
     out.append(f"| Resident, sum of VmRSS (MiB) | {rss_f:.1f} | {rss_p:.1f} | {rss_p - rss_f:+.1f} MiB "
                f"| within +10 MiB |")
     out.append(f"| Resident, sum of Pss (MiB) | {pss_f:.1f} | {pss_p:.1f} | {pss_p - pss_f:+.1f} MiB "
                f"| within +10 MiB |")
-    out.append(f"| CPU time of all processes to `load` (ms) | {cpu_f:.0f} | {cpu_p:.0f} | "
+    out.append(f"| CPU time of all processes to `{event}` (ms) | {cpu_f:.0f} | {cpu_p:.0f} | "
                f"{cpu_p / cpu_f:.3f}x | (diagnostic) |")
     out.append(f"| VmRSS without shared memory (MiB) | {own_f:.1f} | {own_p:.1f} | {own_p - own_f:+.1f} MiB "
                f"| (diagnostic) |")
@@ -334,16 +336,21 @@ def main():
     parser.add_argument("--runs", type=int, default=12, help="runs of each, interleaved")
     parser.add_argument("--warmup", type=int, default=1, help="unrecorded pairs first (page cache)")
     parser.add_argument("--json", help="where to write every run")
+    parser.add_argument("--marker", default=MARKER.pattern.decode(),
+                        help="regex of the standard-error line that ends start-up; group 1 is its time")
+    parser.add_argument("--event", default="load", help="name of that moment in the report")
+    parser.add_argument("--target", default="within 1.05x", help="the start-up ratio's target, as reported")
     args = parser.parse_args()
     args.floor, args.program = os.path.abspath(args.floor), os.path.abspath(args.program)
+    marker = re.compile(args.marker.encode())
 
     for _ in range(args.warmup):
-        run_once("floor", args.floor)
-        run_once("program", args.program)
+        run_once("floor", args.floor, marker_pattern=marker)
+        run_once("program", args.program, marker_pattern=marker)
     runs = []
     for index in range(args.runs):
         for kind, executable in (("floor", args.floor), ("program", args.program)):
-            run = run_once(kind, executable)
+            run = run_once(kind, executable, marker_pattern=marker)
             runs.append(run)
             print(f"  {index + 1:2d} {kind:7s} start-up {run['startup_ms']:7.1f} ms  "
                   f"RSS {run['rss_kib'] / 1024:6.1f} MiB  Pss {run['pss_kib'] / 1024:6.1f} MiB  "
@@ -351,7 +358,7 @@ def main():
     if args.json:
         with open(args.json, "w") as f:
             json.dump(runs, f, indent=1)
-    print(report(runs))
+    print(report(runs, args.event, args.target))
 
 
 if __name__ == "__main__":

@@ -36,6 +36,11 @@ AppBuilder& AppBuilder::enable_default_menu(bool enabled) {
     return *this;
 }
 
+AppBuilder& AppBuilder::warm_up_host(std::string host) {
+    warm_up_hosts_.push_back(std::move(host));
+    return *this;
+}
+
 AppBuilder& AppBuilder::trust_certificate(std::string pem, std::string host) {
     trusted_certificate_pem_ = std::move(pem);
     trusted_host_ = std::move(host);
@@ -56,6 +61,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(platform::Platform& platform, App
     settings.local_scheme = kLocalScheme;
     settings.trusted_certificate_pem = std::move(trusted_certificate_pem_);
     settings.trusted_host = std::move(trusted_host_);
+    settings.warm_up_hosts = std::move(warm_up_hosts_);
 
     auto app = std::make_unique<App>(platform, std::move(description), std::move(services), std::move(hooks_));
     settings.serve_local_page = [&app_ref = *app](const std::string& uri) { return serve_local_page(app_ref, uri); };

@@ -25,6 +25,9 @@ public:
     AppBuilder& enable_default_menu(bool enabled);
     // Test builds only: a PEM certificate the web views trust for `host`.
     AppBuilder& trust_certificate(std::string pem, std::string host);
+    // A host the application will visit right after start-up; the backend
+    // may resolve it and start its network machinery meanwhile.
+    AppBuilder& warm_up_host(std::string host);
 
     // Builds the application:
     //  1. chooses the default menu when none was set (and it is enabled);
@@ -45,6 +48,7 @@ private:
     bool default_menu_enabled_ = true;
     std::string trusted_certificate_pem_;
     std::string trusted_host_;
+    std::vector<std::string> warm_up_hosts_;
 };
 
 }  // namespace zarn::app

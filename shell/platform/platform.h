@@ -42,6 +42,9 @@ struct AppSettings {
     // in release builds.
     std::string trusted_certificate_pem;
     std::string trusted_host;
+    // Hosts the application visits right after start-up: the backend
+    // resolves them while the first page loads.
+    std::vector<std::string> warm_up_hosts;
 };
 
 struct LoopCallbacks {

@@ -26,7 +26,8 @@ void run(const BuildSettings& settings) {
         .add_service(std::move(window_state))
         .on_page_load(page_load_hook)
         .setup(make_setup_hook(settings.hosted_app_url, std::move(save_states)))
-        .invoke_handler(dispatch_command);
+        .invoke_handler(dispatch_command)
+        .warm_up_host(settings.hosted_app_host);
     if (!settings.test_trusted_certificate.empty()) {
         builder.trust_certificate(settings.test_trusted_certificate, settings.hosted_app_host);
     }

@@ -1,7 +1,9 @@
 #pragma once
-// The start-up marker bench/startup waits for: bench builds
-// (ZARN_BENCH_MARKERS) print the monotonic time at which a web view's first
-// page finished loading, once per web view. Every other build does nothing.
+// The markers the benches wait for. Bench builds (ZARN_BENCH_MARKERS) print
+// the monotonic time at which a web view's first page finished loading,
+// once per web view ("zarn-bench: load <ns>", bench/startup), and the time
+// and address of every finished load ("zarn-bench: loaded <ns> <address>",
+// bench/hosted). Every other build does nothing.
 
 #include <webkit2/webkit2.h>
 

@@ -82,6 +82,9 @@ Result<void> GtkPlatform::create_web_context() {
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
+    // Also starts the network process now, beside the first page's load,
+    // instead of when the first network request needs it.
+    for (const auto& host : settings_.warm_up_hosts) webkit_web_context_prefetch_dns(context_.get(), host.c_str());
     return success();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "shell/platform/gtk/bench_marker.h"
 #include "shell/platform/gtk/c_boundary.h"
@@ -335,21 +334,9 @@ Result<void> GtkWindowImpl::close() {
 
 Result<void> GtkWindowImpl::evaluate_script(const std::string& script) {
     if (auto ok = check_alive(); !ok) return ok;
-    // Until the first page has loaded, a script would run in the empty
-    // initial document or cut the first page's load short (a redirect would
-    // leave the window blank instead of showing the first page while the
-    // next one loads). It runs when the first page has finished loading.
-    if (!first_page_loaded_) {
-        scripts_before_first_page_.push_back(script);
-        return success();
-    }
-    run_script(script);
-    return success();
-}
-
-void GtkWindowImpl::run_script(const std::string& script) {
     webkit_web_view_evaluate_javascript(web_view_.get(), script.c_str(), static_cast<gssize>(script.size()), nullptr,
                                         nullptr, nullptr, nullptr, nullptr);
+    return success();
 }
 
 Result<void> GtkWindowImpl::load_url(const std::string& url) {
@@ -452,10 +439,6 @@ void GtkWindowImpl::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
     auto* window = static_cast<GtkWindowImpl*>(self);
     if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
     if (event == WEBKIT_LOAD_FINISHED) mark_page_loaded(view);
-    if (event == WEBKIT_LOAD_FINISHED && !window->first_page_loaded_) {
-        window->first_page_loaded_ = true;
-        for (const auto& script : std::exchange(window->scripts_before_first_page_, {})) window->run_script(script);
-    }
     guarded("web view load-changed", [window, view, event] {
         const char* uri = webkit_web_view_get_uri(view);
         PageLoad load{uri ? uri : "", event == WEBKIT_LOAD_COMMITTED ? PageLoadStage::Started : PageLoadStage::Finished};

@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "shell/platform/gtk/handle.h"
 #include "shell/platform/platform.h"
@@ -70,7 +69,6 @@ private:
     int menu_bar_height() const;
     GdkWindowState window_state() const;
     Result<void> check_alive() const;
-    void run_script(const std::string& script);
     GtkWindow* window() const { return window_.get(); }
 
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self) noexcept;
@@ -93,8 +91,6 @@ private:
         int y = 0;
     };
     std::optional<LogicalPoint> position_when_hidden_;  // where show() puts it back
-    bool first_page_loaded_ = false;
-    std::vector<std::string> scripts_before_first_page_;
     PhysicalPosition last_position_{};
     PhysicalSize last_size_{};
 };

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # End to end: starts the real binary on the display this script is given
 # (see tests/support/with_display.sh), checks its window from outside the
-# process and looks at a screenshot of the loading screen. The hosted
-# stand-in answers only after a long delay, so the loading screen stays.
+# process and looks at a screenshot of the hosted application it went to.
 #   startup_e2e.sh <program> <https_server.py> <site root> <port> <cert> <key> <screenshot path>
 set -uo pipefail
 binary=$1 server=$2 root=$3 port=$4 cert=$5 key=$6 screenshot=$7
@@ -11,7 +10,7 @@ source "$(dirname "$0")/../../support/e2e_lib.sh"
 use_fresh_home
 home=$e2e_home
 trap 'kill "$app" "$server_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
-start_hosted_server "$server" "$root" "$port" "$cert" "$key" "$home/server.log" 20000 || exit 1
+start_hosted_server "$server" "$root" "$port" "$cert" "$key" "$home/server.log" || exit 1
 "$binary" >"$home/out.log" 2>&1 &
 app=$!
 
@@ -40,23 +39,22 @@ hints=$(xprop -id "$window" WM_NORMAL_HINTS 2>/dev/null)
 check "window is resizable" bash -c '! grep -q "program specified maximum size: 1280 by" <<<"$1"' _ "$hints"
 check "process is still running" kill -0 "$app"
 
-# The loading screen while the hosted application loads: a white page with
-# the mark in the middle. The engine keeps showing the frame the loading
-# screen had when the redirect started, so the mark is what stays; an error
-# page or a blank view fails one of these. Poll: a loaded machine is slow.
+# The window shows the hosted application: a light page with dark text.
+# An error page or a blank view fails one of these. Poll: a loaded machine
+# is slow.
 measure() {
   import -window "$window" "$screenshot"
-  read -r mean dark <<<"$(convert "$screenshot" -gravity center -crop 200x200+0+0 +repage -colorspace Gray \
+  read -r mean dark <<<"$(convert "$screenshot" -gravity northwest -crop 600x300+0+30 +repage -colorspace Gray \
     -format '%[fx:mean] ' -write info:- -threshold 30% -negate -format '%[fx:mean]' info:-)"
 }
 for _ in $(seq 30); do
   measure
-  awk -v d="$dark" 'BEGIN { exit !(d > 0.0005) }' && break
+  awk -v d="$dark" 'BEGIN { exit !(d > 0.01) }' && break
   sleep 0.5
 done
-check "page background is light (mean $mean)" awk -v m="$mean" 'BEGIN { exit !(m > 0.85) }'
-check "the mark is drawn in the middle (dark share $dark)" awk -v d="$dark" 'BEGIN { exit !(d > 0.0005 && d < 0.2) }'
-check "the hosted application has not answered yet" bash -c '! grep -q "GET / " "$1"' _ "$home/server.log"
+check "page background is light (mean $mean)" awk -v m="$mean" 'BEGIN { exit !(m > 0.8) }'
+check "page has dark text (dark share $dark)" awk -v d="$dark" 'BEGIN { exit !(d > 0.01 && d < 0.3) }'
+check "the page came from the hosted stand-in" grep -q "GET / " "$home/server.log"
 
 echo "screenshot: $screenshot"
 if ((failures > 0)); then
