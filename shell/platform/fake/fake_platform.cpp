@@ -43,6 +43,11 @@ FakeWindow* FakePlatform::window(const std::string& label) const {
 int FakePlatform::run(LoopCallbacks callbacks) {
     log_.push_back("run");
     callbacks_ = std::move(callbacks);
+    if (hand_over_) {
+        log_.push_back("handed over");
+        if (callbacks_.on_forwarded) callbacks_.on_forwarded();
+        return 0;
+    }
     running_ = true;
     if (callbacks_.on_ready) callbacks_.on_ready();
     drain();

@@ -38,6 +38,9 @@ public:
     void fail_window_creation(bool fail) { fail_window_creation_ = fail; }
     // An empty directory makes user_config_dir() fail.
     void set_user_config_dir(std::string dir) { config_dir_ = std::move(dir); }
+    // From now on `run` finds the application already running elsewhere:
+    // it reports on_forwarded, runs no loop and returns 0.
+    void hand_over_to_running_instance() { hand_over_ = true; }
     const LoopCallbacks& loop() const { return callbacks_; }
     // Runs queued tasks now (outside `run`).
     void drain();
@@ -51,6 +54,7 @@ private:
     std::string config_dir_;
     bool fail_monitors_ = false;
     bool fail_window_creation_ = false;
+    bool hand_over_ = false;
     LoopCallbacks callbacks_;
     std::deque<std::function<void()>> tasks_;
     bool running_ = false;
