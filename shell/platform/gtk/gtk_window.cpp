@@ -6,6 +6,7 @@
 
 #include "shell/platform/gtk/gtk_bridge.h"
 #include "shell/platform/gtk/gtk_menu_bar.h"
+#include "shell/platform/gtk/gtk_new_window_policy.h"
 #include "shell/platform/gtk/gtk_platform.h"
 
 namespace zarn::platform::gtk {
@@ -124,6 +125,7 @@ void GtkWindowImpl::build(const WindowOptions& options) {
     g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(on_scale_factor), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
     g_signal_connect(web_view_, "load-changed", G_CALLBACK(on_load_changed), this);
+    install_new_window_policy(web_view_, callbacks_.on_new_window_request);
 
     webkit_web_view_load_uri(web_view_, options.url.c_str());
 }
