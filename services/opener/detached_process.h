@@ -2,13 +2,14 @@
 // Starts a program detached from this process: it gets an argument vector
 // (never a command interpreter), its standard streams on /dev/null and a
 // session of its own, and nobody waits for it to end. The start goes
-// through an intermediate child that forks the program and exits at once;
+// through an intermediate child that starts the program and exits at once;
 // the caller reaps that child before returning, so no zombie stays behind,
-// and the program is adopted by init when it ends.
+// and init adopts the program. Linux only (clone).
 //
 // Blocks the calling thread until the program has been executed or has
-// failed to be (a few milliseconds), so call it from a worker thread, not
-// the main thread. Any number of threads may call it at once.
+// failed to be (about a millisecond, whatever the size of this process), so
+// call it from a worker thread, not the main thread. Any number of threads
+// may call it at once.
 
 #include <string>
 #include <vector>
