@@ -69,6 +69,12 @@ fail_now() {
 # The set-up hook sends the window from the loading screen to the hosted
 # application; the page reports once the external-link script is in it.
 wait_until 300 logged "event=ready" || fail_now "the hosted application never reported the page script installed"
+for command in execute spawn stdin_write kill; do
+  check "hosted page: $command is refused by the permission table" \
+    logged "name=$command&answer=rejected%3ACommand+plugin%3Ashell%7C$command+not+allowed+by+ACL"
+done
+check "hosted page: an address outside the open pattern is refused by the service" \
+  logged "name=open-refused&answer=rejected%3AScoped+command+argument+at+position+0+was+found%2C+but+failed+regex+validation+%5E%28%28mailto%3A%5Cw%2B%29%7C%28tel%3A%5Cw%2B%29%7C%28https%3F%3A%2F%2F%5Cw%2B%29%29.%2B"
 window=$(xdotool search --onlyvisible --name '^Zarn$' 2>/dev/null | head -n1)
 [[ -n "$window" ]] || fail_now "no visible window titled Zarn"
 
