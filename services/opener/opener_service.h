@@ -1,14 +1,60 @@
 #pragma once
 // The link-opening service, named "shell" on the page bridge. It adds its
-// page API (the member `shell` of the bridge's global object) to every page.
+// page API (the member `shell` of the bridge's global object) to every page,
+// and a script that sends anchors with target="_blank" to it.
+//
+// Page commands:
+//   open {path, with?}  hands an address that its open scope admits to the
+//                       desktop's opener (or the program `with` names),
+//                       started detached; answers null once the program
+//                       runs, or the reason it does not;
+//   execute, spawn, stdin_write, kill
+//                       exist for the permission table to refuse; this
+//                       program starts no child processes, so called
+//                       anyway they refuse too.
+// New-window requests of a web view send http, https, mailto and tel
+// addresses to the desktop's opener once and drop every other address.
+//
+// Threads: everything here is called on the main thread. Argument errors are
+// answered at once; the scope test and the start run on the service's task
+// runner, and the answer is posted back to the main thread.
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "shell/app/service.h"
+#include "shell/app/task_runner.h"
 
 namespace zarn::services {
 
 class OpenerService : public app::Service {
 public:
+    // `desktop_opener`: the program that opens an address with the desktop's
+    // default handler ("xdg-open", or a path). `search_path`: the folders
+    // searched for programs named without a path.
+    OpenerService(std::string desktop_opener, std::vector<std::string> search_path);
+    // The same, searching the folders of this process's PATH.
+    explicit OpenerService(std::string desktop_opener);
+    ~OpenerService() override;
+
     std::string_view name() const override { return "shell"; }
+    // Reads the `open` setting; a pattern that does not compile fails with
+    // "invalid regex <pattern>: <reason>".
+    Result<void> setup(app::App& app, const std::string& settings) override;
+    std::vector<std::string> page_scripts() const override;
+    bool handle_command(app::App& app, std::string_view command, app::CommandCall& call) override;
+    bool on_new_window_request(app::App& app, app::Window& window, const std::string& url) override;
+
+    struct Launcher;
+
+private:
+    void open(app::App& app, app::CommandCall& call);
+
+    std::string desktop_opener_;
+    std::vector<std::string> search_path_;
+    std::shared_ptr<const Launcher> launcher_;  // set up by setup()
+    app::TaskRunner runner_;                    // last: joined before the rest goes
 };
 
 }  // namespace zarn::services

@@ -184,6 +184,13 @@ Result<std::shared_ptr<Window>> App::create_window(const WindowDefinition& defin
                                                 std::unique_ptr<platform::BridgeReply> reply) {
         handle_bridge_message(label, std::move(message), std::move(reply));
     };
+    callbacks.on_new_window_request = [this, label](const std::string& url) {
+        auto window = get_window(label);
+        if (!window) return;
+        for (auto& service : services_) {
+            if (service->on_new_window_request(*this, *window, url)) return;
+        }
+    };
     auto options = window_options(definition);
     auto native = platform_.create_window(options, std::move(callbacks));
     if (!native) return std::move(native).error();

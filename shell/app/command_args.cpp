@@ -60,6 +60,19 @@ Result<std::string> required_string_arg(const CommandCall& call, std::string_vie
     return (*value)->get<std::string>();
 }
 
+Result<std::optional<std::string>> optional_string_arg(const CommandCall& call, std::string_view command,
+                                                       std::string_view key) {
+    auto value = find_arg(call, command, key);
+    if (!value) return std::move(value).error();
+    const json* found = *value;
+    if (!found || found->is_null()) return std::optional<std::string>();
+    if (!found->is_string()) {
+        return make_error(invalid_args_text(key, command,
+                                            "invalid type: " + describe_json_value(*found) + ", expected a string"));
+    }
+    return std::optional<std::string>(found->get<std::string>());
+}
+
 Result<std::optional<std::uint32_t>> optional_u32_arg(const CommandCall& call, std::string_view command,
                                                       std::string_view key) {
     auto value = find_arg(call, command, key);

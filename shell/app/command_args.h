@@ -30,6 +30,10 @@ std::string describe_json_value(const nlohmann::json& value);
 Result<std::string> required_string_arg(const CommandCall& call, std::string_view command, std::string_view key,
                                         std::string_view expected = "a string");
 
+// The optional string argument `key`: absent or null gives nothing.
+Result<std::optional<std::string>> optional_string_arg(const CommandCall& call, std::string_view command,
+                                                       std::string_view key);
+
 // The optional unsigned 32-bit argument `key`: absent or null gives nothing.
 Result<std::optional<std::uint32_t>> optional_u32_arg(const CommandCall& call, std::string_view command,
                                                       std::string_view key);

@@ -34,6 +34,10 @@ public:
     virtual void on_window_created(App& /*app*/, Window& /*window*/) {}
     virtual void on_page_load(App& /*app*/, Window& /*window*/, const platform::PageLoad& /*load*/) {}
     virtual void on_event(App& /*app*/, const RunEvent& /*event*/) {}
+    // A page of `window` asked for a new window at `url`, which the web view
+    // refused. Returns true when the service took the address; later
+    // services are then not asked.
+    virtual bool on_new_window_request(App& /*app*/, Window& /*window*/, const std::string& /*url*/) { return false; }
 
     // Runs `command` if the service has it and returns true; returns false,
     // leaving the call untouched, when it has no such command.

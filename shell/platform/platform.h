@@ -24,6 +24,10 @@ struct WindowCallbacks {
     std::function<void(const WindowEvent&)> on_event;
     std::function<void(const PageLoad&)> on_page_load;
     std::function<void(BridgeMessage, std::unique_ptr<BridgeReply>)> on_bridge_message;
+    // The page asked for a new window or browsing context (a target="_blank"
+    // navigation, window.open) at `url`, the engine's canonical address. The
+    // backend never opens one: it refuses the request and reports it here.
+    std::function<void(const std::string& url)> on_new_window_request;
 };
 
 struct SchemeResponse {

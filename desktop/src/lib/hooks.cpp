@@ -2,6 +2,8 @@
 
 #include "shell/app/fatal.h"
 
+#include "zarn_desktop_scripts.h"
+
 namespace zarn::desktop {
 
 std::string redirect_script(std::string_view hosted_app_url) {
@@ -20,7 +22,23 @@ app::SetupHook make_setup_hook(std::string hosted_app_url, SaveWindowStates save
     };
 }
 
-void page_load_hook(app::Window& /*window*/, const platform::PageLoad& /*load*/) {}
+namespace {
+
+// The schemes whose pages receive the external-link script, compared byte
+// for byte with the part of the address before its first ":".
+bool receives_page_script(std::string_view url) {
+    const auto colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    const std::string_view scheme = url.substr(0, colon);
+    return scheme == "http" || scheme == "https" || scheme == app::kLocalScheme;
+}
+
+}  // namespace
+
+void page_load_hook(app::Window& window, const platform::PageLoad& load) {
+    if (load.stage != platform::PageLoadStage::Finished || !receives_page_script(load.url)) return;
+    (void)window.evaluate_script(std::string(scripts::external_link_script()));
+}
 
 void run_event_hook(app::App& app, const app::RunEvent& event) {
     if (!std::holds_alternative<app::ReopenEvent>(event)) return;

@@ -22,7 +22,12 @@ std::string redirect_script(std::string_view hosted_app_url);
 // delivered is the hook's failure. No main window is a fatal stop.
 app::SetupHook make_setup_hook(std::string hosted_app_url, SaveWindowStates save_states);
 
-// Sees every page load of every web view.
+// Sees every page load of every web view. When a page has finished loading
+// over http, https or the local-page scheme, evaluates the external-link
+// script (src/lib/external_link_script.js) in it: external links and
+// window.open go to the link-opening service, and Ctrl+R or Cmd+R reloads.
+// The script installs itself once per document, so a second evaluation in
+// the same document changes nothing; a failed evaluation is ignored.
 void page_load_hook(app::Window& window, const platform::PageLoad& load);
 
 // Sees every application event; re-open shows and focuses the main window.

@@ -22,7 +22,7 @@ void run(const BuildSettings& settings) {
     SaveWindowStates save_states = [state] { return state->save_states(services::SnapshotAspects::all()); };
 
     app::AppBuilder builder;
-    builder.add_service(std::make_unique<services::OpenerService>())
+    builder.add_service(std::make_unique<services::OpenerService>(settings.opener_program))
         .add_service(std::move(window_state))
         .on_page_load(page_load_hook)
         .setup(make_setup_hook(settings.hosted_app_url, std::move(save_states)))

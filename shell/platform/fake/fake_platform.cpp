@@ -57,9 +57,14 @@ int FakePlatform::run(LoopCallbacks callbacks) {
 }
 
 void FakePlatform::drain() {
-    while (!tasks_.empty() && !exit_requested_) {
-        auto task = std::move(tasks_.front());
-        tasks_.pop_front();
+    while (!exit_requested_) {
+        std::function<void()> task;
+        {
+            std::lock_guard lock(tasks_mutex_);
+            if (tasks_.empty()) return;
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
         task();
     }
 }
@@ -71,6 +76,9 @@ void FakePlatform::exit(int code) {
     exit_code_ = code;
 }
 
-void FakePlatform::post(std::function<void()> task) { tasks_.push_back(std::move(task)); }
+void FakePlatform::post(std::function<void()> task) {
+    std::lock_guard lock(tasks_mutex_);
+    tasks_.push_back(std::move(task));
+}
 
 }  // namespace zarn::platform

@@ -1,12 +1,15 @@
 #pragma once
 // The in-memory backend for unit tests. Deterministic: `run` reports ready,
 // then runs posted tasks in order until `exit` is called or nothing is left
-// to do. Every backend call is appended to `log()`.
+// to do. Every backend call is appended to `log()`. Like the real backend,
+// `post` may be called from any thread; everything else is for the test's
+// own (main) thread.
 
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,7 +45,7 @@ public:
     // it reports on_forwarded, runs no loop and returns 0.
     void hand_over_to_running_instance() { hand_over_ = true; }
     const LoopCallbacks& loop() const { return callbacks_; }
-    // Runs queued tasks now (outside `run`).
+    // Runs queued tasks now (outside `run`), including tasks they post.
     void drain();
 
 private:
@@ -56,6 +59,7 @@ private:
     bool fail_window_creation_ = false;
     bool hand_over_ = false;
     LoopCallbacks callbacks_;
+    std::mutex tasks_mutex_;
     std::deque<std::function<void()>> tasks_;
     bool running_ = false;
     bool exit_requested_ = false;

@@ -132,6 +132,11 @@ void FakeWindow::emit_page_load(const PageLoad& load) {
     if (callbacks_.on_page_load) callbacks_.on_page_load(load);
 }
 
+void FakeWindow::request_new_window(const std::string& url) {
+    log_.push_back("new window request " + url);
+    if (callbacks_.on_new_window_request) callbacks_.on_new_window_request(url);
+}
+
 void FakeWindow::post_bridge_message(BridgeMessage message, std::unique_ptr<BridgeReply> reply) {
     if (callbacks_.on_bridge_message) callbacks_.on_bridge_message(std::move(message), std::move(reply));
 }

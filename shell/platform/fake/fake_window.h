@@ -75,6 +75,9 @@ public:
     void emit(const WindowEvent& event);
     void emit_page_load(const PageLoad& load);
     void post_bridge_message(BridgeMessage message, std::unique_ptr<BridgeReply> reply);
+    // The page asks for a new window at `url`; like the real backend, the
+    // fake opens none and reports the address.
+    void request_new_window(const std::string& url);
 
 private:
     Result<void> check(const char* operation) const;

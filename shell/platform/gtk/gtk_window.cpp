@@ -8,6 +8,7 @@
 #include "shell/platform/gtk/gtk_about_dialog.h"
 #include "shell/platform/gtk/gtk_bridge.h"
 #include "shell/platform/gtk/gtk_menu_bar.h"
+#include "shell/platform/gtk/gtk_new_window_policy.h"
 #include "shell/platform/gtk/gtk_platform.h"
 
 namespace zarn::platform::gtk {
@@ -110,6 +111,7 @@ void GtkWindowImpl::build(const WindowOptions& options) {
     if (options.fullscreen) gtk_window_fullscreen(top);
 
     connect_signals();
+    install_new_window_policy(web_view_.get(), callbacks_.on_new_window_request);
     webkit_web_view_load_uri(web_view_.get(), options.url.c_str());
 }
 

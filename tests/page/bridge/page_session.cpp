@@ -88,11 +88,16 @@ Result<PageSessionResult> run_page_session(const PageSessionSettings& settings) 
     std::unique_ptr<platform::Platform> platform = platform::gtk::make_gtk_platform();
     app::AppBuilder builder;
     builder.trust_certificate(settings.certificate_pem, "localhost");
-    builder.on_page_load([&result](app::Window&, const platform::PageLoad& load) {
+    if (settings.make_services) {
+        for (auto& service : settings.make_services()) builder.add_service(std::move(service));
+    }
+    builder.on_page_load([&result, &settings](app::Window& window, const platform::PageLoad& load) {
         if (load.stage == platform::PageLoadStage::Finished) result.loaded_urls.push_back(load.url);
+        if (settings.page_load) settings.page_load(window, load);
     });
     const gint64 started = g_get_monotonic_time();
-    builder.invoke_handler([&result, started](app::App& app, app::CommandCall& call) {
+    builder.invoke_handler([&result, &settings, started](app::App& app, app::CommandCall& call) {
+        if (settings.commands && settings.commands(app, call)) return true;
         if (call.name == "__test_payload") {
             answer_payload(call);
             return true;

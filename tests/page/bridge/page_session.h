@@ -9,14 +9,20 @@
 //   "__test_progress" prints its argument on standard error, so a run that
 //                    stalls shows how far the page got.
 // The session ends when the page reports or after `limit_seconds`.
+// Tests of other page scripts may add services, a page-load hook and
+// commands of their own.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "shell/app/hooks.h"
+#include "shell/app/service.h"
 #include "shell/core/result.h"
 
 namespace zarn::pagetest {
@@ -25,6 +31,11 @@ struct PageSessionSettings {
     std::string page_url;
     std::string certificate_pem;  // trusted for "localhost"
     unsigned limit_seconds = 420;
+    // Optional: services to add; a hook that sees each page load after the
+    // session has recorded it; commands tried before the session's own.
+    std::function<std::vector<std::unique_ptr<app::Service>>()> make_services{};
+    app::PageLoadHook page_load{};
+    app::CommandHandler commands{};
 };
 
 struct PageSessionResult {

@@ -1,0 +1,138 @@
+#include "services/opener/opener_service.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <system_error>
+
+#include "services/opener/detached_process.h"
+#include "services/opener/open_scope.h"
+#include "services/opener/program_choice.h"
+#include "services/opener/program_search.h"
+#include "shell/app/app.h"
+#include "shell/app/command_args.h"
+
+#include "zarn_opener_scripts.h"
+
+namespace zarn::services {
+
+using opener::LaunchPlan;
+using opener::OpenScope;
+using opener::Program;
+
+// What an open request needs off the main thread, fixed at set-up and only
+// read afterwards.
+struct OpenerService::Launcher {
+    OpenScope scope;
+    std::string desktop_opener;
+    std::vector<std::string> search_path;
+
+    // The scope test, then the detached start. Runs on the task runner.
+    Result<void> open(const std::string& address, std::optional<Program> program) const {
+        if (auto allowed = scope.check(address); !allowed) return allowed;
+        return start(address, program);
+    }
+
+    Result<void> start(const std::string& address, std::optional<Program> program) const {
+        const LaunchPlan plan = opener::launch_plan(program, desktop_opener);
+        Result<std::string> executable = make_error(
+            std::make_error_code(std::errc::no_such_file_or_directory).message());
+        for (const auto& name : plan.executables) {
+            executable = opener::find_program(name, search_path);
+            if (executable) break;
+        }
+        if (!executable) return io_error(executable.error().message);
+        std::vector<std::string> argv{executable.value()};
+        argv.insert(argv.end(), plan.leading_arguments.begin(), plan.leading_arguments.end());
+        argv.push_back(address);
+        if (auto started = opener::start_detached(argv); !started) return io_error(started.error().message);
+        return success();
+    }
+
+    static Error io_error(const std::string& reason) { return make_error("Scoped shell IO error: " + reason); }
+};
+
+namespace {
+
+constexpr const char* kOpen = "open";
+
+// The scheme of a canonical address (the engine gives it in lower case).
+bool is_external_scheme(const std::string& url) {
+    const auto colon = url.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string_view scheme(url.data(), colon);
+    return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "tel";
+}
+
+}  // namespace
+
+OpenerService::OpenerService(std::string desktop_opener, std::vector<std::string> search_path)
+    : desktop_opener_(std::move(desktop_opener)), search_path_(std::move(search_path)) {}
+
+OpenerService::OpenerService(std::string desktop_opener)
+    : OpenerService(std::move(desktop_opener), opener::search_path_from(std::getenv("PATH"))) {}
+
+OpenerService::~OpenerService() = default;
+
+Result<void> OpenerService::setup(app::App& /*app*/, const std::string& settings) {
+    auto scope = OpenScope::from_settings(settings);
+    if (!scope) return std::move(scope).error();
+    launcher_ = std::make_shared<const Launcher>(Launcher{std::move(scope).value(), desktop_opener_, search_path_});
+    return success();
+}
+
+std::vector<std::string> OpenerService::page_scripts() const {
+    return {std::string(opener::scripts::blank_target_links())};
+}
+
+bool OpenerService::handle_command(app::App& app, std::string_view command, app::CommandCall& call) {
+    if (command == kOpen) {
+        open(app, call);
+    } else if (command == "execute" || command == "spawn") {
+        call.reply.reject("program not allowed on the configured shell scope: this program starts no programs");
+    } else if (command == "stdin_write" || command == "kill") {
+        call.reply.reject("no child process: this program starts no programs");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void OpenerService::open(app::App& app, app::CommandCall& call) {
+    auto path = app::required_string_arg(call, kOpen, "path", "a borrowed string");
+    if (!path) return call.reply.reject(path.error().message);
+    auto with = app::optional_string_arg(call, kOpen, "with");
+    if (!with) return call.reply.reject(with.error().message);
+    std::optional<Program> program;
+    if (*with) {
+        auto named = opener::program_named(**with);
+        if (!named) return call.reply.reject(app::invalid_args_text("with", kOpen, named.error().message));
+        program = *named;
+    }
+    if (!launcher_) return call.reply.reject("the link-opening service is not set up");
+
+    // The reply goes back to the main thread with the outcome; shared only
+    // because tasks must be copyable.
+    auto reply = std::make_shared<app::CommandReply>(std::move(call.reply));
+    platform::Platform& platform = app.platform();
+    runner_.submit([launcher = launcher_, address = std::move(path).value(), program, reply, &platform] {
+        auto opened = launcher->open(address, program);
+        platform.post([reply, opened = std::move(opened)] {
+            if (opened) reply->resolve(nullptr);
+            else reply->reject(opened.error().message);
+        });
+    });
+}
+
+bool OpenerService::on_new_window_request(app::App& /*app*/, app::Window& /*window*/, const std::string& url) {
+    if (!launcher_ || launcher_->scope.refuses_everything() || !is_external_scheme(url)) return false;
+    // No page waits for this start: a failure can only be told on standard
+    // error (without the address, which is the user's business).
+    runner_.submit([launcher = launcher_, url] {
+        if (auto started = launcher->start(url, std::nullopt); !started)
+            std::fprintf(stderr, "zarn: a new-window address was not opened: %s\n", started.error().message.c_str());
+    });
+    return true;
+}
+
+}  // namespace zarn::services

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# End to end: the real binary, built with the local HTTPS stand-in as its
+# hosted application and the recording opener, on the display this script is
+# given (see tests/support/with_display.sh). Real clicks on external anchors
+# of every kind reach the opener once each with the exact address, the
+# window stays on the hosted application, Ctrl+R reloads it, and a page of
+# another origin is refused by the permission table.
+#   links_e2e.sh <zarn-desktop-e2e> <https_server.py> <fixtures> <cert> <key> <port> <foreign port>
+set -uo pipefail
+binary=$1 server=$2 fixtures=$3 cert=$4 key=$5 port=$6 foreign_port=$7
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+check() {  # check <description> <command...>
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+log=$work/server.log
+openers=$work/opener.log
+touch "$log" "$openers"
+
+# wait_until <tenths of a second> <command...>: polls until the command succeeds.
+wait_until() {
+  local limit=$1; shift
+  for _ in $(seq "$limit"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+logged() { grep -qF -- "$1" "$log"; }
+count_logged() { grep -cF -- "$1" "$log"; }
+records() { grep -cx -- "--" "$openers"; }
+records_at_least() { (( $(records) >= $1 )); }
+times_opened() { grep -cxF -- "$1" "$openers"; }
+last_opened() { tail -n 2 "$openers" | head -n 1; }
+
+start_server() {  # start_server <name> <port>
+  python3 "$server" --root "$fixtures" --cert "$cert" --key "$key" --port "$2" --lifetime 600 \
+    --log "$log" >"$work/$1.port" 2>&1 &
+  pids+=($!)
+  if ! wait_until 100 grep -q '^port ' "$work/$1.port"; then
+    echo "FAILED: the $1 server did not start on port $2"; cat "$work/$1.port"; exit 1
+  fi
+}
+start_server hosted "$port"
+start_server foreign "$foreign_port"
+
+home=$work/home
+mkdir -p "$home"
+HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache \
+  ZARN_TEST_OPENER_LOG=$openers "$binary" >"$work/app.log" 2>&1 &
+app=$!
+pids+=("$app")
+
+fail_now() {
+  echo "FAILED: $1"
+  echo "--- server log"; cat "$log"
+  echo "--- opener log"; cat "$openers"
+  echo "--- program output"; cat "$work/app.log"
+  exit 1
+}
+
+# The set-up hook sends the window from the loading screen to the hosted
+# application; the page reports once the external-link script is in it.
+wait_until 300 logged "event=ready" || fail_now "the hosted application never reported the page script installed"
+for command in execute spawn stdin_write kill; do
+  check "hosted page: $command is refused by the permission table" \
+    logged "name=$command&answer=rejected%3ACommand+plugin%3Ashell%7C$command+not+allowed+by+ACL"
+done
+check "hosted page: an address outside the open pattern is refused by the service" \
+  logged "name=open-refused&answer=rejected%3AScoped+command+argument+at+position+0+was+found%2C+but+failed+regex+validation+%5E%28%28mailto%3A%5Cw%2B%29%7C%28tel%3A%5Cw%2B%29%7C%28https%3F%3A%2F%2F%5Cw%2B%29%29.%2B"
+window=$(xdotool search --onlyvisible --name '^Zarn$' 2>/dev/null | head -n1)
+[[ -n "$window" ]] || fail_now "no visible window titled Zarn"
+
+click_middle_of_window() {  # click_middle_of_window <button>
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2 + 20)) click "$1"
+}
+
+# One case: wait until the page shows it, click, and wait for the opener.
+expected=0
+run_case() {  # run_case <case> <button> <address the opener must receive>
+  local name=$1 button=$2 address=$3
+  wait_until 100 logged "case=$name" || fail_now "the page never showed the case $name"
+  click_middle_of_window "$button"
+  expected=$((expected + 1))
+  if wait_until 100 records_at_least "$expected"; then
+    check "$name: the opener received $address" test "$(last_opened)" = "$address"
+  else
+    check "$name: the opener was started for $address" false
+    expected=$(records)
+  fi
+}
+
+run_case plain 1 "https://example.com/plain"
+run_case child 1 "https://example.com/child"
+run_case mailto 1 "mailto:editor@example.com"
+run_case capital-scheme 1 "https://example.com/Caps"
+run_case middle 2 "https://example.com/middle"
+run_case blank-external 1 "https://example.com/blank"
+run_case blank-relative 1 "https://localhost:$port/article/7"
+run_case blank-scheme-relative 1 "https://localhost:$port/scheme-relative"
+run_case window-open 1 "https://example.com/popup"
+run_case tel-fallback 1 "tel:+4930123"
+run_case blank-form 1 "https://example.com/form?q=1"
+run_case last 1 "https://example.com/last"
+
+# Once each: by now a second start for any earlier click would have come.
+wait_until 100 logged "case=end" || fail_now "the page never reached its end"
+for address in https://example.com/plain https://example.com/child mailto:editor@example.com \
+    https://example.com/Caps https://example.com/middle https://example.com/blank \
+    "https://localhost:$port/article/7" "https://localhost:$port/scheme-relative" https://example.com/popup \
+    "tel:+4930123" "https://example.com/form?q=1" https://example.com/last; do
+  check "opened once: $address" test "$(times_opened "$address")" -eq 1
+done
+check "every record is the recording opener with one address" \
+  test "$(grep -cx recording_opener.sh "$openers")" -eq "$(records)"
+check "the window is still on the hosted application (one page load)" test "$(count_logged '"GET / ')" -eq 1
+check "no click navigated the window" bash -c '! grep -Eq "GET /(article|scheme-relative)" "$1"' _ "$log"
+check "the program still runs" kill -0 "$app"
+
+# Ctrl+R reloads the hosted application, which gets the page script again.
+xdotool windowactivate --sync "$window" key ctrl+r
+check "Ctrl+R loaded the page again" wait_until 100 bash -c '(( $(grep -cF "\"GET / " "$1") == 2 ))' _ "$log"
+check "the reloaded page has the page script" wait_until 100 bash -c '(( $(grep -cF "event=ready" "$1") == 2 ))' _ "$log"
+
+# A page of another origin: the permission table refuses the link-opening
+# command before its pattern is tested.
+before=$(records)
+xdotool windowactivate --sync "$window" key f
+wait_until 200 logged "event=foreign&" || fail_now "the foreign page never reported"
+line=$(grep -F "event=foreign&" "$log" | head -n1)
+refusal="rejected%3ACommand+plugin%3Ashell%7Copen+not+allowed+by+ACL"
+check "foreign page: an admissible address is refused by the permission table" grep -qF "admitted=$refusal" <<<"$line"
+check "foreign page: a pattern-refused address gets the same refusal" grep -qF "refused=$refusal" <<<"$line"
+check "foreign page: nothing was opened for its direct calls" test "$(records)" -eq "$before"
+# A click there is refused the same way; the page script then falls back to
+# window.open, which the web view hands to the opener instead of opening a
+# window: once.
+expected=$before
+run_case foreign-click 1 "https://example.com/foreign-click"
+run_case foreign-after 1 "https://example.com/foreign-after"
+check "foreign page: opened once through the fallback" test "$(times_opened https://example.com/foreign-click)" -eq 1
+
+echo "--- opener log"; cat "$openers"
+if ((failures > 0)); then
+  echo "--- server log"; cat "$log"
+  echo "--- program output"; cat "$work/app.log"
+  exit 1
+fi
