@@ -8,6 +8,7 @@
 #   links_e2e.sh <zarn-desktop-e2e> <https_server.py> <fixtures> <cert> <key> <port> <foreign port>
 set -uo pipefail
 binary=$1 server=$2 fixtures=$3 cert=$4 key=$5 port=$6 foreign_port=$7
+source "$(dirname "$0")/../../support/e2e_lib.sh"
 
 work=$(mktemp -d)
 pids=()
@@ -18,21 +19,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() {  # check <description> <command...>
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
 log=$work/server.log
 openers=$work/opener.log
 touch "$log" "$openers"
 
-# wait_until <tenths of a second> <command...>: polls until the command succeeds.
-wait_until() {
-  local limit=$1; shift
-  for _ in $(seq "$limit"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 logged() { grep -qF -- "$1" "$log"; }
 count_logged() { grep -cF -- "$1" "$log"; }
 records() { grep -cx -- "--" "$openers"; }
@@ -40,16 +30,10 @@ records_at_least() { (( $(records) >= $1 )); }
 times_opened() { grep -cxF -- "$1" "$openers"; }
 last_opened() { tail -n 2 "$openers" | head -n 1; }
 
-start_server() {  # start_server <name> <port>
-  python3 "$server" --root "$fixtures" --cert "$cert" --key "$key" --port "$2" --lifetime 600 \
-    --log "$log" >"$work/$1.port" 2>&1 &
-  pids+=($!)
-  if ! wait_until 100 grep -q '^port ' "$work/$1.port"; then
-    echo "FAILED: the $1 server did not start on port $2"; cat "$work/$1.port"; exit 1
-  fi
-}
-start_server hosted "$port"
-start_server foreign "$foreign_port"
+for server_port in "$port" "$foreign_port"; do
+  start_hosted_server "$server" "$fixtures" "$server_port" "$cert" "$key" "$log" || exit 1
+  pids+=("$server_pid")
+done
 
 home=$work/home
 mkdir -p "$home"

@@ -123,17 +123,15 @@ int main(int argc, char** argv) {
         std::cerr << "usage: zarn_bridge_page_test --cert <PEM file> [--limit <seconds>] [--report <file>] [GoogleTest flags]\n";
         return 2;
     }
-    std::ifstream file(options.certificate_file);
-    std::stringstream pem;
-    pem << file.rdbuf();
-    if (!file || pem.str().empty()) {
-        std::cerr << "cannot read the certificate " << options.certificate_file << "\n";
+    auto pem = read_certificate(options.certificate_file);
+    if (!pem) {
+        std::cerr << pem.error().message << "\n";
         return 2;
     }
 
     const TestOrigins origins{ZARN_PAGETEST_APP_ORIGIN, ZARN_PAGETEST_FRAME_ORIGIN};
     const std::string page_url = origins.app + "/bridge.html?frame=" + origins.frame;
-    auto session = run_page_session({page_url, pem.str(), options.limit_seconds});
+    auto session = run_page_session({page_url, *pem, options.limit_seconds});
     if (!session) {
         std::cerr << "the page session did not run: " << session.error().message << "\n";
         return 1;

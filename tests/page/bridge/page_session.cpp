@@ -3,6 +3,8 @@
 #include <glib.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <memory>
 
 #include "desktop/src/lib/commands.h"
@@ -70,6 +72,14 @@ void answer_payload(app::CommandCall& call) {
 }
 
 }  // namespace
+
+Result<std::string> read_certificate(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream pem;
+    pem << file.rdbuf();
+    if (!file || pem.str().empty()) return make_error("cannot read the certificate " + path);
+    return pem.str();
+}
 
 std::uint32_t fnv1a(std::span<const std::uint8_t> bytes) {
     std::uint32_t hash = 2166136261u;

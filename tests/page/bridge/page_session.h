@@ -47,6 +47,9 @@ struct PageSessionResult {
 
 Result<PageSessionResult> run_page_session(const PageSessionSettings& settings);
 
+// The PEM text of the test server's certificate, or an error naming the file.
+Result<std::string> read_certificate(const std::string& path);
+
 // 32-bit FNV-1a, as "__test_payload" reports it.
 std::uint32_t fnv1a(std::span<const std::uint8_t> bytes);
 

@@ -119,11 +119,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: zarn_links_page_test --cert <PEM file> --opener <recording opener> [--limit <seconds>]\n";
         return 2;
     }
-    std::ifstream file(options.certificate_file);
-    std::stringstream pem;
-    pem << file.rdbuf();
-    if (!file || pem.str().empty()) {
-        std::cerr << "cannot read the certificate " << options.certificate_file << "\n";
+    auto pem = read_certificate(options.certificate_file);
+    if (!pem) {
+        std::cerr << pem.error().message << "\n";
         return 2;
     }
 
@@ -135,7 +133,7 @@ int main(int argc, char** argv) {
 
     const std::string origin = ZARN_PAGETEST_APP_ORIGIN;
     const std::string page_url = origin + "/links.html";
-    PageSessionSettings settings{page_url, pem.str(), options.limit_seconds};
+    PageSessionSettings settings{page_url, *pem, options.limit_seconds};
     settings.make_services = [&options] {
         std::vector<std::unique_ptr<zarn::app::Service>> services;
         services.push_back(std::make_unique<zarn::services::OpenerService>(options.opener));

@@ -5,9 +5,8 @@
 
 #include <memory>
 
+#include "tests/unit/desktop/lone_window_fixture.h"
 #include "desktop/src/lib/commands.h"
-#include "shell/app/app_builder.h"
-#include "shell/platform/fake/fake_platform.h"
 #include "tests/unit/app/recording_reply.h"
 
 namespace zarn::desktop {
@@ -17,20 +16,8 @@ using nlohmann::json;
 using testing::RecordingReply;
 using testing::ReplyRecord;
 
-class CommandsTest : public ::testing::Test {
+class CommandsTest : public LoneWindowTest {
 protected:
-    void SetUp() override {
-        app::AppDescription description;
-        description.config.identifier = "to.zarn.test";
-        description.config.product_name = "Zarn";
-        app_ = std::move(app::AppBuilder().enable_default_menu(false).build(platform_, std::move(description))).value();
-        platform::WindowOptions options;
-        options.label = "main";
-        auto native = platform_.create_window(options, {});
-        fake_window_ = platform_.window("main");
-        window_ = std::make_shared<app::Window>("main", std::move(native).value(), platform_, app_->affinity());
-    }
-
     // Calls `name` and returns how it was answered; `known` says whether the
     // command table took it.
     ReplyRecord call(const std::string& name, app::CommandArgs args, bool* known = nullptr) {
@@ -41,11 +28,6 @@ protected:
         if (known) *known = handled;
         return *record;
     }
-
-    platform::FakePlatform platform_;
-    std::unique_ptr<app::App> app_;
-    platform::FakeWindow* fake_window_ = nullptr;
-    std::shared_ptr<app::Window> window_;
 };
 
 constexpr const char* kPrefix = "invalid args `name` for command `greet`: ";

@@ -4,9 +4,8 @@
 
 #include <memory>
 
+#include "tests/unit/desktop/lone_window_fixture.h"
 #include "desktop/src/lib/hooks.h"
-#include "shell/app/app_builder.h"
-#include "shell/platform/fake/fake_platform.h"
 
 namespace zarn::desktop {
 namespace {
@@ -14,25 +13,7 @@ namespace {
 using platform::PageLoad;
 using platform::PageLoadStage;
 
-class PageLoadHookTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        app::AppDescription description;
-        description.config.identifier = "to.zarn.test";
-        description.config.product_name = "Zarn";
-        app_ = std::move(app::AppBuilder().enable_default_menu(false).build(platform_, std::move(description))).value();
-        platform::WindowOptions options;
-        options.label = "main";
-        auto native = platform_.create_window(options, {});
-        fake_window_ = platform_.window("main");
-        window_ = std::make_shared<app::Window>("main", std::move(native).value(), platform_, app_->affinity());
-    }
-
-    platform::FakePlatform platform_;
-    std::unique_ptr<app::App> app_;
-    platform::FakeWindow* fake_window_ = nullptr;
-    std::shared_ptr<app::Window> window_;
-};
+using PageLoadHookTest = LoneWindowTest;
 
 TEST_F(PageLoadHookTest, FinishedLoadsOverHttpHttpsAndTheLocalSchemeReceiveTheScript) {
     const struct {
