@@ -66,6 +66,7 @@ check "run 1: the second launch brought the window back" wait_for_window
 check "run 1: ... with the keyboard focus" wait_until 30 bash -c "[[ \$(xdotool getwindowfocus) == $window ]]"
 now=$(geometry "$window")
 check "run 1: ... at the same place and size ($now)" test "$now" = "$moved"
+check "run 1: ... with the page it had, not loaded again" test "$(grep -c 'GET / ' "$log")" -eq 1
 
 cp "$state_file" "$e2e_home/state-after-close.json"
 press_keys "$window" ctrl+q
