@@ -8,6 +8,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "bench/support/floor_certificate.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -30,14 +32,7 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) noexc
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
 
-    WebKitWebContext* context = webkit_web_context_get_default();
-    g_autoptr(GError) error = nullptr;
-    g_autoptr(GTlsCertificate) certificate = g_tls_certificate_new_from_file(ZARN_BENCH_CERT, &error);
-    if (!certificate) {
-        std::fprintf(stderr, "cannot read %s: %s\n", ZARN_BENCH_CERT, error->message);
-        return 1;
-    }
-    webkit_web_context_allow_tls_certificate_for_host(context, certificate, "localhost");
+    if (!trust_floor_certificate(ZARN_BENCH_CERT)) return 1;
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "Floor");

@@ -9,6 +9,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "bench/support/floor_certificate.h"
+
 #include <spawn.h>
 
 #include <cstdio>
@@ -53,16 +55,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    WebKitWebContext* context = webkit_web_context_get_default();
-    GError* error = nullptr;
-    GTlsCertificate* certificate = g_tls_certificate_new_from_file(certificate_file.c_str(), &error);
-    if (!certificate) {
-        std::fprintf(stderr, "certificate: %s\n", error->message);
-        g_error_free(error);
-        return 1;
-    }
-    webkit_web_context_allow_tls_certificate_for_host(context, certificate, "localhost");
-    g_object_unref(certificate);
+    if (!trust_floor_certificate(certificate_file.c_str())) return 1;
 
     WebKitUserContentManager* manager = webkit_user_content_manager_new();
     g_signal_connect(manager, "script-message-with-reply-received::floor", G_CALLBACK(on_message), opener.data());

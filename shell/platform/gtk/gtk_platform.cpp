@@ -57,6 +57,10 @@ Result<void> GtkPlatform::initialize(AppSettings settings) {
     if (!gtk_init_check(nullptr, nullptr)) return make_error("cannot open the display");
     application_ = GObjectPtr<GtkApplication>::adopt(
         gtk_application_new(settings_.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+    // Where a session manager runs, the end of the session quits the
+    // application like Quit does, so the window state is saved on logout
+    // even before the termination signal comes.
+    g_object_set(application_.get(), "register-session", TRUE, nullptr);
     g_signal_connect(application_.get(), "startup", G_CALLBACK(on_startup), this);
     g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
     if (auto ok = create_web_context(); !ok) return ok;
