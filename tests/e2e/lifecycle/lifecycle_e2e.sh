@@ -6,7 +6,7 @@
 # quit with Ctrl+Q, and comes back where it was; F11 toggles full screen
 # and Ctrl+F is left to the page; cookies and local storage
 # survive Quit, SIGTERM and close-then-SIGTERM; a corrupt state file is
-# ignored and replaced.
+# ignored and replaced; a maximized window comes back maximized.
 #   lifecycle_e2e.sh <program> <https_server.py> <site root> <port> <cert> <key>
 set -uo pipefail
 program=$1 server=$2 root=$3 port=$4 cert=$5 key=$6
@@ -134,6 +134,25 @@ press_keys "$window" ctrl+q
 wait_for_exit "$app" 100
 check "run 5: Quit exits 0 (got $exit_status)" test "$exit_status" = 0
 check "run 5: the corrupt file was replaced by a valid one" state_parses
+app=""
+
+# ---- Runs 6 and 7: a maximized window comes back maximized ---------------
+maximized() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
+start_program
+wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+check "run 6: the window maximizes" wait_until 30 maximized
+press_keys "$window" ctrl+q
+wait_for_exit "$app" 100
+check "run 6: the state file says maximized" state_says maximized true
+app=""
+start_program
+check "run 7: the window comes back maximized" wait_until 30 maximized
+read -r _ _ width height <<<"$(geometry "$window")"
+wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
+check "run 7: un-maximized, it has its size from before ($width x $height before)" \
+  wait_until 30 bash -c '[[ $(xwininfo -id "$1" | awk "/Width:/ {print \$2}") == 1280 ]]' _ "$window"
+press_keys "$window" ctrl+q
+wait_for_exit "$app" 100
 app=""
 
 if ((failures > 0)); then
