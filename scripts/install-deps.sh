@@ -8,10 +8,10 @@ packages=(
   cmake g++ make pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libbrotli-dev
   libpcre2-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
-  # fuzzing (libFuzzer, sanitizers)
-  clang libclang-rt-14-dev
+  # fuzzing (libFuzzer, sanitizers) and the source format
+  clang libclang-rt-14-dev clang-format
   # a display, a window manager and a session bus for running and testing
-  xvfb xauth openbox dbus x11-utils xdotool imagemagick
+  xvfb xauth openbox dbus x11-utils xdotool wmctrl imagemagick
   # the local HTTPS server that stands in for the hosted app in tests
   python3 openssl
 )
