@@ -30,12 +30,7 @@ function(zarn_add_desktop_program)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ARG_TRUST_CERT}")
   endif()
 
-  zarn_builtin_permission_manifests(builtin_manifests)
-  zarn_generate_grant_table(TARGET ${grants_target}
-    CAPABILITY ${PROJECT_SOURCE_DIR}/desktop/config/capabilities/main-access.json
-    MANIFESTS ${builtin_manifests}
-              ${PROJECT_SOURCE_DIR}/services/opener/permissions.json
-              ${PROJECT_SOURCE_DIR}/services/window_state/permissions.json
+  zarn_program_grant_table(TARGET ${grants_target}
     SYMBOL ${grants_symbol}
     DEFINES "ZARN_HOSTED_APP_URL=${ARG_HOSTED_APP_URL}")
 

@@ -13,6 +13,17 @@ function(zarn_builtin_permission_manifests out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# zarn_program_permission_manifests(<out-var>)
+# The manifests the program's table is built from: the built-in ones, then
+# those of the services the program adds.
+function(zarn_program_permission_manifests out)
+  zarn_builtin_permission_manifests(files)
+  list(APPEND files
+    "${PROJECT_SOURCE_DIR}/services/opener/permissions.json"
+    "${PROJECT_SOURCE_DIR}/services/window_state/permissions.json")
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
 # zarn_generate_grant_table(TARGET <lib> CAPABILITY <file> MANIFESTS <files...>
 #                           SYMBOL <function name> [DEFINES NAME=VALUE...])
 # Creates the static library <lib> with the generated table. Its header,
@@ -71,4 +82,18 @@ function(zarn_generate_grant_table)
   add_library(${ARG_TARGET} STATIC "${source}" "${header}")
   target_include_directories(${ARG_TARGET} PUBLIC "${out_dir}")
   target_link_libraries(${ARG_TARGET} PUBLIC zarn_acl PRIVATE zarn_warnings)
+endfunction()
+
+# zarn_program_grant_table(TARGET <lib> SYMBOL <function name> [DEFINES NAME=VALUE...])
+# The program's own table: the main-access capability over the built-in and
+# service manifests. Tests and benches use it too, so they check the table
+# the program ships; only DEFINES (origins) may differ.
+function(zarn_program_grant_table)
+  cmake_parse_arguments(ARG "" "TARGET;SYMBOL" "DEFINES" ${ARGN})
+  zarn_program_permission_manifests(manifests)
+  zarn_generate_grant_table(TARGET ${ARG_TARGET}
+    CAPABILITY ${PROJECT_SOURCE_DIR}/desktop/config/capabilities/main-access.json
+    MANIFESTS ${manifests}
+    SYMBOL ${ARG_SYMBOL}
+    DEFINES ${ARG_DEFINES})
 endfunction()

@@ -17,6 +17,7 @@
 #include "shell/acl/permission_table.h"
 #include "shell/app/app_builder.h"
 #include "shell/platform/gtk/gtk_backend.h"
+#include "tests/support/test_description.h"
 
 #include "zarn_bench_bridge_grants.h"
 
@@ -42,14 +43,12 @@ bool parse_options(int argc, char** argv, Options& options) {
 Result<app::AppDescription> bench_description(const std::string& url) {
     auto grants = bench::bridge_grants();
     if (!grants) return make_error("permission table: " + grants.error().message);
-    app::AppDescription description;
-    description.config.identifier = "to.zarn.bench.bridge";
-    description.config.product_name = "Zarn";
-    description.config.global_bridge_object = true;
-    app::WindowDefinition main;
+    app::AppDescription description = testing::make_test_description({.identifier = "to.zarn.bench.bridge",
+                                                                      .bridge_object = testing::BridgeObject::Global,
+                                                                      .main_window = testing::MainWindow::Added});
+    app::WindowDefinition& main = description.config.windows.front();
     main.url = url;
     main.title = "Zarn bridge bench";
-    description.config.windows = {main};
     description.package.name = "Zarn";
     description.permissions = std::make_shared<acl::PermissionTable>(std::move(grants).value());
     description.page_library_scripts = desktop::page_library_scripts();

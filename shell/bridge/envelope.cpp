@@ -1,6 +1,6 @@
 #include "shell/bridge/envelope.h"
 
-#include <optional>
+#include "shell/core/json_surrogate_escapes.h"
 
 namespace zarn::bridge {
 namespace {
@@ -29,49 +29,6 @@ bool nesting_within(std::string_view text, int limit) {
     return true;
 }
 
-bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// The code unit of a "\uXXXX" escape at `at`, if there is one.
-std::optional<unsigned> escape_at(std::string_view text, std::size_t at) {
-    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
-    unsigned value = 0;
-    for (std::size_t i = at + 2; i < at + 6; ++i) {
-        if (!is_hex(text[i])) return std::nullopt;
-        const char c = text[i];
-        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-    }
-    return value;
-}
-
-// Script strings may hold lone surrogates, which JSON.stringify writes as
-// escapes and strict JSON readers refuse. Like any conversion of a script
-// string to Unicode text, they become U+FFFD.
-std::string replace_lone_surrogates(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] != 'u') {
-            out.append(text.substr(i, 2));  // another escape: copy it whole
-            ++i;
-            continue;
-        }
-        auto unit = escape_at(text, i);
-        if (!unit || *unit < 0xD800 || *unit > 0xDFFF) {
-            out += text[i];
-            continue;
-        }
-        auto next = escape_at(text, i + 6);
-        if (*unit <= 0xDBFF && next && *next >= 0xDC00 && *next <= 0xDFFF) {
-            out.append(text.substr(i, 12));  // a proper pair
-            i += 11;
-        } else {
-            out += "\\ufffd";
-            i += 5;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 Result<Envelope> parse_envelope(std::string_view raw_text) {
@@ -79,7 +36,7 @@ Result<Envelope> parse_envelope(std::string_view raw_text) {
     std::string repaired;
     std::string_view text = raw_text;
     if (text.find("\\u") != std::string_view::npos) {
-        repaired = replace_lone_surrogates(text);
+        repaired = replace_lone_surrogate_escapes(text);
         text = repaired;
     }
     if (!nesting_within(text, kMaxJsonDepth)) return make_error("message nested too deeply");

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/core/json_surrogate_escapes.h"
 #include "shell/url/url.h"
 
 namespace {
@@ -62,57 +63,6 @@ std::optional<std::string> read_file(const fs::path& path) {
     std::ostringstream contents;
     contents << file.rdbuf();
     return contents.str();
-}
-
-bool is_high_surrogate(unsigned value) { return value >= 0xD800 && value <= 0xDBFF; }
-bool is_low_surrogate(unsigned value) { return value >= 0xDC00 && value <= 0xDFFF; }
-
-// The value of the "\uXXXX" escape at `at`, if there is one.
-std::optional<unsigned> escape_at(std::string_view text, std::size_t at) {
-    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
-    unsigned value = 0;
-    for (std::size_t i = at + 2; i < at + 6; ++i) {
-        char c = text[i];
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
-        else return std::nullopt;
-        value = value * 16 + digit;
-    }
-    return value;
-}
-
-// Script strings may hold unpaired surrogates, which a JSON parser refuses;
-// they become U+FFFD, as they would on the way into a URL.
-std::string replace_lone_surrogate_escapes(std::string_view text) {
-    std::string output;
-    output.reserve(text.size());
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (text[at] != '\\' || at + 1 >= text.size()) {
-            output.push_back(text[at++]);
-            continue;
-        }
-        std::optional<unsigned> value = escape_at(text, at);
-        if (!value) {  // some other escape: copy it whole
-            output.append(text, at, 2);
-            at += 2;
-            continue;
-        }
-        std::optional<unsigned> next = escape_at(text, at + 6);
-        if (is_high_surrogate(*value) && next && is_low_surrogate(*next)) {
-            output.append(text, at, 12);
-            at += 12;
-        } else if (is_high_surrogate(*value) || is_low_surrogate(*value)) {
-            output += "\\uFFFD";
-            at += 6;
-        } else {
-            output.append(text, at, 6);
-            at += 6;
-        }
-    }
-    return output;
 }
 
 // Why the case failed, or nothing when it passed.
@@ -165,7 +115,8 @@ TEST(UrlTestData, EveryCasePassesOrIsAKnownFailure) {
 
     json cases;
     try {
-        cases = json::parse(replace_lone_surrogate_escapes(*text));
+        // The data holds lone surrogates, which become U+FFFD on the way into a URL.
+        cases = json::parse(zarn::replace_lone_surrogate_escapes(*text));
     } catch (const json::exception& error) {
         FAIL() << "cannot read " << path.string() << ": " << error.what();
     }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/core/json_surrogate_escapes.h"
 #include "shell/url/url.h"
 #include "shell/urlpattern/url_pattern.h"
 
@@ -38,44 +39,6 @@ constexpr std::array<KnownFailure, 0> kKnownFailures{};
 
 const char* const kComponents[] = {"protocol", "username", "password", "hostname",
                                    "port",     "pathname", "search",   "hash"};
-
-// A script engine reads the file as UTF-16 and turns lone surrogates into
-// U+FFFD on the way into the engine; JSON parsers that insist on valid
-// Unicode need the same done to the escapes first.
-std::string replace_lone_surrogate_escapes(const std::string& text) {
-    const auto escape_at = [&text](std::size_t pos) -> long {
-        if (pos + 6 > text.size() || text[pos] != '\\' || text[pos + 1] != 'u') {
-            return -1;
-        }
-        return std::strtol(text.substr(pos + 2, 4).c_str(), nullptr, 16);
-    };
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        if (text[pos] != '\\' || pos + 1 >= text.size()) {
-            out += text[pos];
-            continue;
-        }
-        const long unit = escape_at(pos);
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            const long trail = escape_at(pos + 6);
-            if (trail >= 0xDC00 && trail <= 0xDFFF) {
-                out += text.substr(pos, 12);
-                pos += 11;
-                continue;
-            }
-        }
-        if (unit >= 0xD800 && unit <= 0xDFFF) {
-            out += "\\uFFFD";
-            pos += 5;
-            continue;
-        }
-        // Any other escape is copied whole, so "\\u..." stays a backslash.
-        out += text.substr(pos, 2);
-        ++pos;
-    }
-    return out;
-}
 
 Init to_init(const json& object) {
     Init init;
@@ -326,7 +289,8 @@ TEST(UrlPatternTestData, EveryEntryBehavesAsRecorded) {
     }
     json entries;
     try {
-        entries = json::parse(replace_lone_surrogate_escapes(*text));
+        // The data holds lone surrogates a script engine would read as U+FFFD.
+        entries = json::parse(zarn::replace_lone_surrogate_escapes(*text));
     } catch (const json::exception& error) {
         FAIL() << "cannot read " << path << ": " << error.what();
     }

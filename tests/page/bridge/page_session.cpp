@@ -13,6 +13,7 @@
 #include "shell/app/app_builder.h"
 #include "shell/platform/gtk/gtk_backend.h"
 
+#include "tests/support/test_description.h"
 #include "zarn_pagetest_grants.h"
 
 namespace zarn::pagetest {
@@ -48,17 +49,14 @@ Result<app::AppDescription> test_description(const std::string& page_url) {
     auto grants = permission_grants();
     if (!grants) return make_error("permission table: " + grants.error().message);
 
-    app::AppDescription description;
-    description.config.identifier = "to.zarn.pagetest.bridge";
-    description.config.product_name = "Zarn";
-    description.config.global_bridge_object = true;
-    app::WindowDefinition main;
-    main.label = "main";
+    app::AppDescription description = testing::make_test_description({.identifier = "to.zarn.pagetest.bridge",
+                                                                      .bridge_object = testing::BridgeObject::Global,
+                                                                      .main_window = testing::MainWindow::Added});
+    app::WindowDefinition& main = description.config.windows.front();
     main.url = page_url;
     main.title = "Zarn bridge test";
     main.width = 800;
     main.height = 600;
-    description.config.windows = {main};
     description.package.name = "Zarn";
     description.permissions = std::make_shared<acl::PermissionTable>(std::move(grants).value());
     description.page_library_scripts = desktop::page_library_scripts();

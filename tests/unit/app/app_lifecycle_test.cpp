@@ -13,6 +13,7 @@
 
 #include "shell/app/app_builder.h"
 #include "shell/platform/fake/fake_platform.h"
+#include "tests/support/test_description.h"
 
 namespace zarn::app {
 namespace {
@@ -58,9 +59,7 @@ struct Harness {
     }
 
     std::unique_ptr<App> build() {
-        AppDescription description;
-        description.config.identifier = "to.zarn.test";
-        description.config.product_name = "Zarn";
+        AppDescription description = testing::make_test_description();
         for (const char* label : {"main", "settings"}) {
             WindowDefinition window;
             window.label = label;

@@ -13,6 +13,7 @@
 #include "shell/app/app_builder.h"
 #include "shell/app/context_thread.h"
 #include "shell/platform/fake/fake_platform.h"
+#include "tests/support/test_description.h"
 
 namespace zarn::app {
 namespace {
@@ -54,20 +55,17 @@ private:
 };
 
 AppDescription description_with_main_window() {
-    AppDescription description;
-    description.config.identifier = "to.zarn.test";
-    description.config.product_name = "Zarn";
-    description.config.global_bridge_object = true;
+    AppDescription description = testing::make_test_description(
+        {.bridge_object = testing::BridgeObject::Global, .main_window = testing::MainWindow::Added});
     description.config.services["first"] = "{}";
-    WindowDefinition main;
-    main.label = "main";
+    WindowDefinition& main = description.config.windows.front();
     main.title = "Zarn";
     main.width = 1280;
     main.height = 800;
     WindowDefinition later;
     later.label = "later";
     later.create = false;
-    description.config.windows = {main, later};
+    description.config.windows.push_back(later);
     description.package.name = "Zarn";
     return description;
 }

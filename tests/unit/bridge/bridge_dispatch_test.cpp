@@ -12,33 +12,16 @@
 #include "shell/app/app_builder.h"
 #include "shell/bridge/envelope.h"
 #include "shell/platform/fake/fake_platform.h"
+#include "tests/support/recording_reply.h"
+#include "tests/support/test_description.h"
 #include "zarn_bridge_unit_grants.h"
 
 namespace zarn::app {
 namespace {
 
 using nlohmann::json;
-
-struct Answer {
-    int count = 0;
-    bool ok = false;
-    std::string json;  // the answered value as JSON text
-};
-
-class RecordingReply : public platform::BridgeReply {
-public:
-    explicit RecordingReply(std::shared_ptr<Answer> answer) : answer_(std::move(answer)) {}
-    void resolve(std::string value) override { record(true, std::move(value)); }
-    void reject(std::string value) override { record(false, std::move(value)); }
-
-private:
-    void record(bool ok, std::string value) {
-        ++answer_->count;
-        answer_->ok = ok;
-        answer_->json = std::move(value);
-    }
-    std::shared_ptr<Answer> answer_;
-};
+using Answer = testing::ReplyRecord;
+using testing::RecordingReply;
 
 // The program's command table for these tests: "echo" answers its
 // arguments, or the size of a raw byte payload.
@@ -53,13 +36,9 @@ bool echo_command(App&, CommandCall& call) {
 }
 
 AppDescription description() {
-    AppDescription d;
-    d.config.identifier = "to.zarn.bridgetest";
-    d.config.product_name = "Zarn";
-    WindowDefinition main;
-    main.label = "main";
-    main.title = "Zarn";
-    d.config.windows = {main};
+    AppDescription d = testing::make_test_description(
+        {.identifier = "to.zarn.bridgetest", .main_window = testing::MainWindow::Added});
+    d.config.windows.front().title = "Zarn";
     d.package.name = "Zarn";
     auto grants = test::main_access_grants();
     if (grants) d.permissions = std::make_shared<acl::PermissionTable>(std::move(grants).value());
@@ -124,7 +103,7 @@ class MalformedEnvelope : public ::testing::TestWithParam<EnvelopeCase> {};
 TEST_P(MalformedEnvelope, IsAnsweredOnceWithItsError) {
     const EnvelopeCase& c = GetParam();
     const Answer answer = deliver_one({c.text, std::nullopt});
-    EXPECT_EQ(answer.count, 1);
+    EXPECT_EQ(answer.answers, 1);
     EXPECT_EQ(answer.ok, c.ok);
     EXPECT_EQ(answer.json, c.answer);
 }
@@ -180,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BridgeEnvelope, LargerThanTheLimitIsRefusedUnread) {
     std::string text = "{\"cmd\":\"echo\",\"args\":\"" + std::string(bridge::kMaxEnvelopeBytes, 'a') + "\"," + kFrame + "}";
     const Answer answer = deliver_one({std::move(text), std::nullopt});
-    EXPECT_EQ(answer.count, 1);
+    EXPECT_EQ(answer.answers, 1);
     EXPECT_FALSE(answer.ok);
     EXPECT_EQ(answer.json, invalid("message too large"));
 }
@@ -200,7 +179,7 @@ class FrameCall : public ::testing::TestWithParam<FrameCase> {};
 TEST_P(FrameCall, IsAdmittedOnlyFromTheTopFrame) {
     const FrameCase& c = GetParam();
     const Answer answer = deliver_one({envelope(c.command, c.args, c.page, c.top), std::nullopt});
-    EXPECT_EQ(answer.count, 1);
+    EXPECT_EQ(answer.answers, 1);
     EXPECT_EQ(answer.ok, c.ok);
     EXPECT_EQ(answer.json, c.answer);
 }
@@ -237,14 +216,14 @@ TEST(BridgePayload, TravelsInPlaceOfTheArguments) {
     platform::BridgeMessage message{envelope("echo", {{"ignored", true}}, kLocal, true),
                                     std::vector<std::uint8_t>{0xff, 0x00, 0xc3, 0x28}};
     const Answer answer = deliver_one(std::move(message));
-    EXPECT_EQ(answer.count, 1);
+    EXPECT_EQ(answer.answers, 1);
     EXPECT_TRUE(answer.ok);
     EXPECT_EQ(answer.json, R"({"bytes":4})");
 }
 
 TEST(BridgePayload, DoesNotRescueAMalformedEnvelope) {
     const Answer answer = deliver_one({"{\"cmd\":\"echo\"}", std::vector<std::uint8_t>(16, 1)});
-    EXPECT_EQ(answer.count, 1);
+    EXPECT_EQ(answer.answers, 1);
     EXPECT_FALSE(answer.ok);
     EXPECT_EQ(answer.json, invalid("message has no frame"));
 }
@@ -256,7 +235,7 @@ TEST(BridgeDispatch, KeepsAnsweringAfterMalformedMessages) {
     messages.push_back({envelope("echo", "after", kLocal, true), std::nullopt});
     const std::vector<Answer> answers = deliver(std::move(messages));
     ASSERT_EQ(answers.size(), 3u);
-    for (const Answer& answer : answers) EXPECT_EQ(answer.count, 1);
+    for (const Answer& answer : answers) EXPECT_EQ(answer.answers, 1);
     EXPECT_TRUE(answers[2].ok);
     EXPECT_EQ(answers[2].json, R"("after")");
 }

@@ -7,7 +7,7 @@
 
 #include "tests/unit/desktop/lone_window_fixture.h"
 #include "desktop/src/lib/commands.h"
-#include "tests/unit/app/recording_reply.h"
+#include "tests/support/recording_reply.h"
 
 namespace zarn::desktop {
 namespace {

@@ -9,16 +9,15 @@
 
 #include "shell/app/app_builder.h"
 #include "shell/platform/fake/fake_platform.h"
+#include "tests/support/test_description.h"
 
 namespace zarn::desktop {
 
 class LoneWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::AppDescription description;
-        description.config.identifier = "to.zarn.test";
-        description.config.product_name = "Zarn";
-        app_ = std::move(app::AppBuilder().enable_default_menu(false).build(platform_, std::move(description))).value();
+        app_ = std::move(app::AppBuilder().enable_default_menu(false).build(platform_, testing::make_test_description()))
+                   .value();
         platform::WindowOptions options;
         options.label = "main";
         auto native = platform_.create_window(options, {});

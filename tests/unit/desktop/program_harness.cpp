@@ -6,6 +6,7 @@
 
 #include "desktop/src/lib/hooks.h"
 #include "shell/app/app_builder.h"
+#include "tests/support/test_description.h"
 
 namespace zarn::testing {
 
@@ -15,9 +16,7 @@ ProgramHarness::ProgramHarness(std::vector<std::string> window_labels, SetupHook
 }
 
 int ProgramHarness::run(const std::function<void()>& scenario, const std::function<void()>& at_ready) {
-    app::AppDescription description;
-    description.config.identifier = "to.zarn.test";
-    description.config.product_name = "Zarn";
+    app::AppDescription description = testing::make_test_description();
     for (const auto& label : window_labels_) {
         app::WindowDefinition window;
         window.label = label;

@@ -11,6 +11,7 @@
 #include "services/opener/opener_service.h"
 #include "shell/app/app_builder.h"
 #include "shell/platform/fake/fake_platform.h"
+#include "tests/support/test_description.h"
 #include "tests/unit/opener/recording_opener_fixture.h"
 
 namespace zarn::services {
@@ -24,14 +25,10 @@ using testing::RecordingOpenerFolder;
 void run_with_requests(const std::string& opener, const std::vector<std::string>& search_path,
                        const std::string& settings, const std::vector<std::string>& urls) {
     platform::FakePlatform platform;
-    app::AppDescription description;
-    description.config.identifier = "to.zarn.test.newwindow";
-    description.config.product_name = "Zarn";
+    app::AppDescription description = testing::make_test_description(
+        {.identifier = "to.zarn.test.newwindow", .main_window = testing::MainWindow::Added});
     description.config.services["shell"] = settings;
-    app::WindowDefinition main;
-    main.label = "main";
-    main.url = "https://app.example/";
-    description.config.windows = {main};
+    description.config.windows.front().url = "https://app.example/";
     auto app = app::AppBuilder()
                    .enable_default_menu(false)
                    .add_service(std::make_unique<OpenerService>(opener, search_path))
@@ -77,9 +74,7 @@ TEST(NewWindowRequest, ExternalAddressesGoToTheOpenerOnceAndOthersAreDropped) {
 TEST(NewWindowRequest, DroppedAddressesAreNotTakenByTheService) {
     RecordingOpenerFolder folder({"desktop-opener"});
     platform::FakePlatform platform;
-    app::AppDescription description;
-    description.config.identifier = "to.zarn.test.newwindow";
-    description.config.product_name = "Zarn";
+    const app::AppDescription description = testing::make_test_description({.identifier = "to.zarn.test.newwindow"});
     for (const auto& [settings, url, taken] : std::vector<std::tuple<std::string, std::string, bool>>{
              {"{}", "https://example.com/", true},
              {"{}", "HTTPS-not-canonical:x", false},

@@ -14,7 +14,8 @@
 #include "services/opener/opener_service.h"
 #include "shell/app/app_builder.h"
 #include "shell/platform/fake/fake_platform.h"
-#include "tests/unit/app/recording_reply.h"
+#include "tests/support/recording_reply.h"
+#include "tests/support/test_description.h"
 #include "tests/unit/opener/recording_opener_fixture.h"
 
 namespace zarn::services {
@@ -39,9 +40,7 @@ std::string args_error(const std::string& key, const std::string& reason) {
 class OpenerHarness {
 public:
     OpenerHarness(std::string desktop_opener, std::vector<std::string> search_path, std::string settings = "{}") {
-        app::AppDescription description;
-        description.config.identifier = "to.zarn.test.opener";
-        description.config.product_name = "Zarn";
+        app::AppDescription description = testing::make_test_description({.identifier = "to.zarn.test.opener"});
         description.config.services["shell"] = std::move(settings);
         auto built = app::AppBuilder()
                          .enable_default_menu(false)

@@ -6,7 +6,8 @@
 #include <stdexcept>
 
 #include "shell/app/app_builder.h"
-#include "tests/unit/app/recording_reply.h"
+#include "tests/support/recording_reply.h"
+#include "tests/support/test_description.h"
 
 namespace zarn::testing {
 
@@ -49,9 +50,7 @@ std::optional<std::string> WindowStateHarness::read_text(const std::string& path
 }
 
 void WindowStateHarness::run(const std::function<void()>& scenario) {
-    app::AppDescription description;
-    description.config.identifier = "to.zarn.test";
-    description.config.product_name = "Zarn";
+    app::AppDescription description = testing::make_test_description();
     description.config.windows = windows_;
     auto service = std::make_unique<services::WindowStateService>(settings_);
     service_ = service.get();
