@@ -1,10 +1,9 @@
 #pragma once
 // One grant of the permission table: which windows and web views may call a
-// command, from which kind of page, and which scope values travel with it.
+// command, and from which kind of page. Grants carry no scope values: the
+// capabilities the program ships give none.
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -28,9 +27,6 @@ struct RemoteContext {
 using GrantContext = std::variant<LocalContext, RemoteContext>;
 
 struct CommandGrant {
-    // Reference into the table's command scopes; none when the grant has no
-    // scope values.
-    std::optional<std::uint64_t> scope;
     std::vector<glob::Pattern> windows;
     std::vector<glob::Pattern> webviews;
     GrantContext context;

@@ -4,9 +4,7 @@
 // never changed afterwards.
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,12 +13,6 @@
 #include "shell/acl/command_grant.h"
 
 namespace zarn::acl {
-
-// Scope values as JSON texts, handed to the service that reads them.
-struct ScopeValues {
-    std::vector<std::string> allow;
-    std::vector<std::string> deny;
-};
 
 // Hashes a key held as a string or given as a string_view alike, so that a
 // lookup by string_view builds no string.
@@ -39,10 +31,7 @@ using GrantsByKey =
 struct GrantTable {
     GrantsByKey allowed;
     GrantsByKey denied;
-    // Scope values by the number a grant's `scope` refers to.
-    std::map<std::uint64_t, ScopeValues> command_scopes;
-    // Scope values that apply to every command of a service, by service name.
-    std::map<std::string, ScopeValues, std::less<>> service_scopes;
+    // Holds no scope values: no capability the program ships gives any.
     // Whether the program's own (bare-named) commands must be in the table.
     bool program_commands_gated = false;
 };

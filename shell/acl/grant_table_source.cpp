@@ -65,7 +65,7 @@ Result<std::vector<CommandGrant>> compile_grants(
             context = RemoteContext{std::string(source.remote_patterns[grant.remote_pattern]),
                                     remote[grant.remote_pattern]};
         }
-        grants.push_back(CommandGrant{std::nullopt, std::move(windows).value(),
+        grants.push_back(CommandGrant{std::move(windows).value(),
                                       std::move(webviews).value(), std::move(context)});
     }
     return grants;

@@ -5,6 +5,7 @@
 
 #include "shell/app/bridge_dispatcher.h"
 #include "shell/app/fatal.h"
+#include "shell/app/hex_color.h"
 
 namespace zarn::app {
 
@@ -124,44 +125,13 @@ void App::stop_on_exception(const char* what, Body&& body) {
 
 platform::WindowOptions App::window_options(const WindowDefinition& d) const {
     platform::WindowOptions o;
+    static_cast<platform::WindowSettings&>(o) = d;
     o.label = d.label;
     o.title = d.title.value_or(kDefaultWindowTitle);
-    o.width = d.width;
-    o.height = d.height;
-    if (d.x && d.y) {
-        o.x = d.x;
-        o.y = d.y;
-    }
-    o.min_width = d.min_width;
-    o.min_height = d.min_height;
-    o.max_width = d.max_width;
-    o.max_height = d.max_height;
-    o.center = d.center;
-    o.resizable = d.resizable;
-    o.maximizable = d.maximizable;
-    o.minimizable = d.minimizable;
-    o.closable = d.closable;
-    o.fullscreen = d.fullscreen;
-    o.focus = d.focus;
-    o.focusable = d.focusable;
-    o.transparent = d.transparent;
-    o.maximized = d.maximized;
-    o.visible = d.visible;
-    o.decorations = d.decorations;
-    o.always_on_bottom = d.always_on_bottom;
-    o.always_on_top = d.always_on_top;
-    o.visible_on_all_workspaces = d.visible_on_all_workspaces;
-    o.skip_taskbar = d.skip_taskbar;
-    o.content_protected = d.content_protected;
     if (d.theme) o.theme = *d.theme == WindowTheme::Dark ? platform::Theme::Dark : platform::Theme::Light;
-    o.window_classname = d.window_classname;
     o.url = resolve_window_url(d.url);
-    o.user_agent = d.user_agent;
-    o.drag_drop_enabled = d.drag_drop_enabled;
-    o.zoom_hotkeys_enabled = d.zoom_hotkeys_enabled;
-    o.javascript_disabled = d.javascript_disabled;
-    o.incognito = d.incognito;
     o.devtools = d.devtools.value_or(false);
+    if (d.background_color) o.background_color = parse_hex_color(*d.background_color);
     if (description_.config.global_bridge_object) {
         // The page API learns its own window's label from this first script.
         o.page_scripts.push_back("Object.defineProperty(window, '__ZARN_INTERNALS__', {value: Object.freeze({windowLabel: " +
@@ -225,6 +195,7 @@ void App::handle_page_load(const std::string& label, const platform::PageLoad& l
     if (!window) return;
     if (hooks_.page_load) hooks_.page_load(*window, load);
     for (auto& service : services_) service->on_page_load(*this, *window, load);
+    dispatch_event(WebviewEventFor{label, load});
 }
 
 void App::handle_bridge_message(const std::string& label, platform::BridgeMessage message,

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -24,6 +25,29 @@ enum class StandardAction {
     About, Services, Hide, HideOthers, Quit, CloseWindow, Undo, Redo, Cut, Copy,
     Paste, SelectAll, ToggleFullScreen, Minimize, Zoom,
 };
+
+// The id a menu activation is reported under: the action's name in
+// lower-case words joined by "-".
+constexpr std::string_view standard_action_id(StandardAction action) {
+    switch (action) {
+        case StandardAction::About: return "about";
+        case StandardAction::Services: return "services";
+        case StandardAction::Hide: return "hide";
+        case StandardAction::HideOthers: return "hide-others";
+        case StandardAction::Quit: return "quit";
+        case StandardAction::CloseWindow: return "close-window";
+        case StandardAction::Undo: return "undo";
+        case StandardAction::Redo: return "redo";
+        case StandardAction::Cut: return "cut";
+        case StandardAction::Copy: return "copy";
+        case StandardAction::Paste: return "paste";
+        case StandardAction::SelectAll: return "select-all";
+        case StandardAction::ToggleFullScreen: return "toggle-full-screen";
+        case StandardAction::Minimize: return "minimize";
+        case StandardAction::Zoom: return "zoom";
+    }
+    return "";
+}
 
 struct MenuItem {
     std::string label;  // stored with "&" before a mnemonic letter

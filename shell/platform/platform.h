@@ -54,6 +54,8 @@ struct AppSettings {
 struct LoopCallbacks {
     std::function<void()> on_ready;  // the loop runs and windows may be created
     std::function<void(bool has_visible_windows)> on_reopen;
+    // A menu item was chosen; the id is standard_action_id of its action,
+    // reported before the backend performs the action.
     std::function<void(const std::string& action_id)> on_menu;
     std::function<void()> on_exit_requested;  // before the loop ends
     // This launch found the application already running and handed itself

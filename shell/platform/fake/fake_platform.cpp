@@ -35,6 +35,12 @@ Result<std::string> FakePlatform::user_config_dir() const {
     return config_dir_;
 }
 
+void FakePlatform::choose_menu_item(StandardAction action) {
+    const std::string id(standard_action_id(action));
+    log_.push_back("menu " + id);
+    if (callbacks_.on_menu) callbacks_.on_menu(id);
+}
+
 FakeWindow* FakePlatform::window(const std::string& label) const {
     auto found = windows_.find(label);
     return found == windows_.end() ? nullptr : found->second;

@@ -45,6 +45,9 @@ public:
     // it reports on_forwarded, runs no loop and returns 0.
     void hand_over_to_running_instance() { hand_over_ = true; }
     const LoopCallbacks& loop() const { return callbacks_; }
+    // The user chose a menu item carrying `action`: reports it as the real
+    // backend does, and performs nothing.
+    void choose_menu_item(StandardAction action);
     // Runs queued tasks now (outside `run`), including tasks they post.
     void drain();
 

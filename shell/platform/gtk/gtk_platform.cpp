@@ -135,6 +135,10 @@ Result<std::unique_ptr<PlatformWindow>> GtkPlatform::create_window(const WindowO
     return std::unique_ptr<PlatformWindow>(std::move(window).value());
 }
 
+void GtkPlatform::report_menu_action(StandardAction action) {
+    if (callbacks_.on_menu) callbacks_.on_menu(std::string(standard_action_id(action)));
+}
+
 void GtkPlatform::forget_window(GtkWindowImpl* window) { std::erase(windows_, window); }
 
 Result<std::vector<Monitor>> GtkPlatform::monitors() const {

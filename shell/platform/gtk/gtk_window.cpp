@@ -27,6 +27,20 @@ void add_page_script(WebKitUserContentManager* manager, const std::string& sourc
     webkit_user_content_manager_add_script(manager, script.get());
 }
 
+void apply_background(WebKitWebView* view, const std::optional<Rgba>& color) {
+    if (!color) return;
+    const GdkRGBA rgba{color->red / 255.0, color->green / 255.0, color->blue / 255.0, color->alpha / 255.0};
+    webkit_web_view_set_background_color(view, &rgba);
+}
+
+// GTK 3 keeps one dark-theme preference for the whole application: the
+// latest window that names a theme sets it for all.
+void apply_theme(const std::optional<Theme>& theme) {
+    if (!theme) return;
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
+                 static_cast<gboolean>(*theme == Theme::Dark), nullptr);
+}
+
 void apply_size_limits(GtkWindow* window, const WindowOptions& options, int menu_bar_height) {
     if (!options.min_width && !options.min_height && !options.max_width && !options.max_height) return;
     GdkGeometry geometry{};
@@ -74,6 +88,7 @@ void GtkWindowImpl::build(const WindowOptions& options) {
     gtk_window_set_focus_on_map(top, options.focus);
     gtk_window_set_accept_focus(top, options.focusable);
     if (options.visible_on_all_workspaces) gtk_window_stick(top);
+    apply_theme(options.theme);
 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     if (const Menu* menu = platform_.menu()) {
@@ -89,7 +104,10 @@ void GtkWindowImpl::build(const WindowOptions& options) {
 
     web_view_ = GObjectPtr<WebKitWebView>::retain(
         WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform_.web_context(),
-                                     "user-content-manager", content_manager_.get(), nullptr)));
+                                     "user-content-manager", content_manager_.get(), "is-ephemeral",
+                                     static_cast<gboolean>(options.incognito), nullptr)));
+    // Before the first frame, so a dark page does not open on a white flash.
+    apply_background(web_view_.get(), options.background_color);
     WebKitSettings* settings = webkit_web_view_get_settings(web_view_.get());
     webkit_settings_set_enable_developer_extras(settings, options.devtools);
     webkit_settings_set_enable_javascript(settings, !options.javascript_disabled);
@@ -357,6 +375,8 @@ Result<std::string> GtkWindowImpl::url() const {
 
 void GtkWindowImpl::perform(StandardAction action) {
     if (!check_alive()) return;
+    platform_.report_menu_action(action);
+    if (!check_alive()) return;  // the shell may have closed the window
     GtkWindow* top = window();
     WebKitWebView* view = web_view_.get();
     switch (action) {

@@ -39,7 +39,6 @@ TEST(GrantTable, EveryKeyHasLocalThenTheFourRemoteGrantsForWindowMain) {
         for (std::size_t i = 0; i < grants.size(); ++i) {
             SCOPED_TRACE(i);
             const CommandGrant& grant = grants[i];
-            EXPECT_FALSE(grant.scope.has_value());
             ASSERT_EQ(grant.windows.size(), 1u);
             EXPECT_EQ(grant.windows[0].text(), "main");
             EXPECT_TRUE(grant.webviews.empty());
@@ -73,8 +72,6 @@ TEST(GrantTable, HasNoDenialsNoScopesAndLeavesProgramCommandsUngated) {
     Result<GrantTable> table = make_main_access_table();
     ASSERT_TRUE(table.ok()) << table.error().message;
     EXPECT_TRUE(table->denied.empty());
-    EXPECT_TRUE(table->command_scopes.empty());
-    EXPECT_TRUE(table->service_scopes.empty());
     EXPECT_FALSE(table->program_commands_gated);
 }
 

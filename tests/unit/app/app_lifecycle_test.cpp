@@ -114,6 +114,36 @@ TEST(AppLifecycle, ADestroyedWindowLeavesTheAppAndALaterReopenTouchesNothing) {
     EXPECT_THAT(calls_after_reopen, IsEmpty());
 }
 
+TEST(AppLifecycle, PageLoadsAndChosenMenuItemsReachServicesAndTheHookAsRunEvents) {
+    Harness h;
+    auto app = h.build();
+    std::vector<std::string> details;
+    (void)app->run(h.journal_hook([&](App& a, const RunEvent& event) {
+        if (std::holds_alternative<ReadyEvent>(event)) {
+            h.journal.clear();
+            platform::FakeWindow* settings = h.platform.window("settings");
+            settings->emit_page_load({"zarn://localhost/settings.html", platform::PageLoadStage::Started});
+            settings->emit_page_load({"zarn://localhost/settings.html", platform::PageLoadStage::Finished});
+            h.platform.choose_menu_item(platform::StandardAction::Copy);
+            h.platform.choose_menu_item(platform::StandardAction::ToggleFullScreen);
+            a.exit(0);
+        }
+        if (const auto* load = std::get_if<WebviewEventFor>(&event)) {
+            const bool finished = load->page_load.stage == platform::PageLoadStage::Finished;
+            details.push_back(load->label + " " + (finished ? "finished " : "started ") + load->page_load.url);
+        }
+        if (const auto* menu = std::get_if<MenuEvent>(&event)) details.push_back("menu " + menu->id);
+    }));
+    EXPECT_THAT(details, ElementsAre("settings started zarn://localhost/settings.html",
+                                     "settings finished zarn://localhost/settings.html", "menu copy",
+                                     "menu toggle-full-screen"));
+    // Each reached the services before the hook.
+    ASSERT_GE(h.journal.size(), 8u);
+    EXPECT_THAT(std::vector<std::string>(h.journal.begin(), h.journal.begin() + 8),
+                ElementsAre("service web view event", "hook web view event", "service web view event",
+                            "hook web view event", "service menu", "hook menu", "service menu", "hook menu"));
+}
+
 using AppLifecycleDeathTest = ::testing::Test;
 
 TEST_F(AppLifecycleDeathTest, AnExceptionFromAHookOrAServiceIsAFatalStopNamingWhereItHappened) {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,6 +167,87 @@ TEST(AppStartup, WindowUrlsResolveAgainstTheLocalPages) {
     EXPECT_EQ(resolve_window_url("/feed/index.html"), "zarn://localhost/feed/index.html");
     EXPECT_EQ(resolve_window_url("https://app.zarn.to/"), "https://app.zarn.to/");
     EXPECT_EQ(resolve_window_url("zarn://localhost/x"), "zarn://localhost/x");
+}
+
+// Runs `description` until ready and returns the options the backend got
+// for the main window.
+platform::WindowOptions main_window_options(AppDescription description) {
+    Harness h;
+    auto app = h.builder.build(h.platform, std::move(description));
+    EXPECT_TRUE(app.ok());
+    if (!app.ok()) return {};
+    platform::WindowOptions options;
+    (void)(*app)->run([&](App& a, const RunEvent& e) {
+        if (!std::holds_alternative<ReadyEvent>(e)) return;
+        if (auto* window = h.platform.window("main")) options = window->options();
+        a.exit(0);
+    });
+    return options;
+}
+
+TEST(AppStartup, TheConfiguredWindowFieldsReachTheBackendAsTheyAre) {
+    auto description = description_with_main_window();
+    WindowDefinition& main = description.config.windows[0];
+    main.x = 40;
+    main.y = 60;
+    main.min_width = 400;
+    main.max_height = 2000;
+    main.center = true;
+    main.resizable = false;
+    main.closable = false;
+    main.decorations = false;
+    main.always_on_top = true;
+    main.skip_taskbar = true;
+    main.maximized = true;
+    main.user_agent = "Zarn test agent";
+    main.javascript_disabled = true;
+    main.incognito = true;
+    main.theme = WindowTheme::Dark;
+    main.devtools = true;
+    const platform::WindowOptions options = main_window_options(std::move(description));
+    EXPECT_EQ(options.x, 40);
+    EXPECT_EQ(options.y, 60);
+    EXPECT_EQ(options.min_width, 400);
+    EXPECT_EQ(options.max_height, 2000);
+    EXPECT_TRUE(options.center);
+    EXPECT_FALSE(options.resizable);
+    EXPECT_FALSE(options.closable);
+    EXPECT_FALSE(options.decorations);
+    EXPECT_TRUE(options.always_on_top);
+    EXPECT_TRUE(options.skip_taskbar);
+    EXPECT_TRUE(options.maximized);
+    EXPECT_EQ(options.user_agent, "Zarn test agent");
+    EXPECT_TRUE(options.javascript_disabled);
+    EXPECT_TRUE(options.incognito);
+    EXPECT_EQ(options.theme, platform::Theme::Dark);
+    EXPECT_TRUE(options.devtools);
+}
+
+TEST(AppStartup, TheConfiguredBackgroundColourReachesTheBackend) {
+    using platform::Rgba;
+    struct Case {
+        std::optional<std::string> configured;
+        std::optional<Rgba> expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt},
+        {"#1e1e28", Rgba{0x1e, 0x1e, 0x28, 0xff}},
+        {"#1E1E2880", Rgba{0x1e, 0x1e, 0x28, 0x80}},
+        {"#f80", Rgba{0xff, 0x88, 0x00, 0xff}},
+        {"#f808", Rgba{0xff, 0x88, 0x00, 0x88}},
+        // Unreadable text leaves the engine's default background.
+        {"1e1e28", std::nullopt},
+        {"#1e1e2", std::nullopt},
+        {"#1e1e2g", std::nullopt},
+        {"dark grey", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.configured.value_or("(none)"));
+        auto description = description_with_main_window();
+        description.config.windows[0].background_color = c.configured;
+        EXPECT_EQ(main_window_options(std::move(description)).background_color, c.expected);
+    }
 }
 
 using AppStartupDeathTest = ::testing::Test;
