@@ -22,10 +22,8 @@ double number_property(JSCValue* object, const char* name) {
     return value && jsc_value_is_number(value) ? jsc_value_to_double(value) : 0.0;
 }
 
-gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                    gpointer) noexcept {
-    g_autoptr(JSCValue) report =
-        jsc_value_is_object(value) ? jsc_value_object_get_property(value, "report") : nullptr;
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) noexcept {
+    g_autoptr(JSCValue) report = jsc_value_is_object(value) ? jsc_value_object_get_property(value, "report") : nullptr;
     if (report && jsc_value_is_object(report)) {
         std::printf("zarn-bench floor: calls=%d seconds=%.4f rate=%.1f\n",
                     static_cast<int>(number_property(report, "calls")), number_property(report, "seconds"),

@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
         else if (flag == "--opener") opener = argv[i + 1];
     }
     if (url.empty() || certificate_file.empty() || opener.empty()) {
-        std::fprintf(stderr, "usage: zarn_bench_links_floor --url <page address> --cert <PEM file> --opener <program>\n");
+        std::fprintf(stderr,
+                     "usage: zarn_bench_links_floor --url <page address> --cert <PEM file> --opener <program>\n");
         return 2;
     }
 

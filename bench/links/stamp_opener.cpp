@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
     const char* log = std::getenv("ZARN_BENCH_OPENER_LOG");
     if (!log) return 2;
     char line[4096];
-    const int length = std::snprintf(line, sizeof line, "%lld %s\n",
-                                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                                     argc > 1 ? argv[argc - 1] : "");
+    const int length =
+        std::snprintf(line, sizeof line, "%lld %s\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                      argc > 1 ? argv[argc - 1] : "");
     if (length <= 0 || length >= static_cast<int>(sizeof line)) return 3;
     const int fd = open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return 4;

@@ -80,10 +80,11 @@ void add_page_scripts(WebKitUserContentManager* manager) {
     add_script(manager, zarn::services::opener::scripts::page_api(), nullptr);
     add_script(manager, zarn::services::window_state::scripts::page_api(), nullptr);
     add_script(manager, zarn::platform::gtk::scripts::bridge_transport(), zarn::platform::gtk::kBridgeWorld);
-    const std::string signal = std::string("script-message-with-reply-received::") + zarn::platform::gtk::kBridgeHandler;
+    const std::string signal =
+        std::string("script-message-with-reply-received::") + zarn::platform::gtk::kBridgeHandler;
     g_signal_connect(manager, signal.c_str(), G_CALLBACK(on_bridge_message), nullptr);
-    webkit_user_content_manager_register_script_message_handler_with_reply(
-        manager, zarn::platform::gtk::kBridgeHandler, zarn::platform::gtk::kBridgeWorld);
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, zarn::platform::gtk::kBridgeHandler,
+                                                                           zarn::platform::gtk::kBridgeWorld);
 }
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer marked) noexcept {

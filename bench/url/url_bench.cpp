@@ -41,9 +41,7 @@ void run_permission_test(benchmark::State& state, std::string_view address, bool
 void BM_PermissionPatternTest(benchmark::State& state) { run_permission_test(state, kHostedAppAddress, true); }
 BENCHMARK(BM_PermissionPatternTest);
 
-void BM_PermissionPatternTestNoMatch(benchmark::State& state) {
-    run_permission_test(state, kLookAlikeAddress, false);
-}
+void BM_PermissionPatternTestNoMatch(benchmark::State& state) { run_permission_test(state, kLookAlikeAddress, false); }
 BENCHMARK(BM_PermissionPatternTestNoMatch);
 
 // The permission check's own form: the page address is parsed once, when

@@ -79,8 +79,8 @@ int intermediate_main(void* data) {
 class ChildStacks {
 public:
     ChildStacks()
-        : base_(::mmap(nullptr, 2 * kChildStackSize, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0)) {}
+        : base_(::mmap(nullptr, 2 * kChildStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK,
+                       -1, 0)) {}
     ~ChildStacks() {
         if (ok()) ::munmap(base_, 2 * kChildStackSize);
     }
@@ -149,8 +149,7 @@ Result<void> start_detached(const std::vector<std::string>& argv) {
     if (intermediate < 0) return make_error(system_text(errno));
     // The intermediate has already exited (CLONE_VFORK); this only reaps it.
     int status = 0;
-    while (::waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {}
     if (state.error != 0) return make_error(system_text(state.error));
     return success();
 }

@@ -51,8 +51,8 @@ public:
         std::unique_ptr<pcre2_match_data, MatchDataFree> data(
             pcre2_match_data_create_from_pattern(code_.get(), nullptr));
         if (!data) return false;
-        const int found = pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
-                                      0, data.get(), context_.get());
+        const int found = pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0,
+                                      data.get(), context_.get());
         return found >= 0;  // no match, invalid text and hitting a limit all refuse
     }
 

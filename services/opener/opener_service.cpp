@@ -35,8 +35,8 @@ struct OpenerService::Launcher {
 
     Result<void> start(const std::string& address, std::optional<Program> program) const {
         const LaunchPlan plan = opener::launch_plan(program, desktop_opener);
-        Result<std::string> executable = make_error(
-            std::make_error_code(std::errc::no_such_file_or_directory).message());
+        Result<std::string> executable =
+            make_error(std::make_error_code(std::errc::no_such_file_or_directory).message());
         for (const auto& name : plan.executables) {
             executable = opener::find_program(name, search_path);
             if (executable) break;

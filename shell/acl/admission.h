@@ -44,8 +44,7 @@ using Admission = std::variant<ProgramCommand, ChannelData, ServiceCommand, Refu
 // name matches no key and is refused like any other unknown key. Program
 // commands are checked only when the table says they are gated, by their
 // bare name.
-Admission admit(const PermissionTable& table, std::string_view command,
-                std::string_view window_label, std::string_view webview_label,
-                const PageOrigin& origin);
+Admission admit(const PermissionTable& table, std::string_view command, std::string_view window_label,
+                std::string_view webview_label, const PageOrigin& origin);
 
 }  // namespace zarn::acl

@@ -12,12 +12,11 @@ bool any_matches(const std::vector<glob::Pattern>& patterns, std::string_view la
 }
 
 bool same_kind(const GrantContext& context, const PageOrigin& origin) {
-    return std::holds_alternative<LocalContext>(context) ==
-           std::holds_alternative<LocalPage>(origin);
+    return std::holds_alternative<LocalContext>(context) == std::holds_alternative<LocalPage>(origin);
 }
 
-bool grant_applies(const CommandGrant& grant, std::string_view window_label,
-                   std::string_view webview_label, const PageOrigin& origin) {
+bool grant_applies(const CommandGrant& grant, std::string_view window_label, std::string_view webview_label,
+                   const PageOrigin& origin) {
     // Cheapest test first: the kind of page, then the page context (a URL
     // pattern reads fields of the parsed page address, which costs less than
     // a glob), and the labels last.
@@ -51,10 +50,8 @@ bool context_matches(const GrantContext& context, const PageOrigin& origin) {
     return remote.pattern != nullptr && remote.pattern->matches(*page->url);
 }
 
-std::optional<GrantMatches> check_access(const GrantTable& table, std::string_view key,
-                                         std::string_view window_label,
-                                         std::string_view webview_label,
-                                         const PageOrigin& origin) {
+std::optional<GrantMatches> check_access(const GrantTable& table, std::string_view key, std::string_view window_label,
+                                         std::string_view webview_label, const PageOrigin& origin) {
     if (const auto* denied = grants_for(table.denied, key)) {
         for (const CommandGrant& grant : *denied) {
             if (grant_applies(grant, window_label, webview_label, origin)) {

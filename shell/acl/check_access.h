@@ -22,9 +22,7 @@ bool context_matches(const GrantContext& context, const PageOrigin& origin);
 // A grant applies when its context admits the origin and either one of its
 // web-view patterns matches `webview_label` or one of its window patterns
 // matches `window_label`.
-std::optional<GrantMatches> check_access(const GrantTable& table, std::string_view key,
-                                         std::string_view window_label,
-                                         std::string_view webview_label,
-                                         const PageOrigin& origin);
+std::optional<GrantMatches> check_access(const GrantTable& table, std::string_view key, std::string_view window_label,
+                                         std::string_view webview_label, const PageOrigin& origin);
 
 }  // namespace zarn::acl

@@ -18,15 +18,12 @@ namespace zarn::acl {
 // lookup by string_view builds no string.
 struct KeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const noexcept {
-        return std::hash<std::string_view>{}(key);
-    }
+    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
 };
 
 // Grants by the full command key, "plugin:<service>|<command>", in no
 // particular order.
-using GrantsByKey =
-    std::unordered_map<std::string, std::vector<CommandGrant>, KeyHash, std::equal_to<>>;
+using GrantsByKey = std::unordered_map<std::string, std::vector<CommandGrant>, KeyHash, std::equal_to<>>;
 
 struct GrantTable {
     GrantsByKey allowed;

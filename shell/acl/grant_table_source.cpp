@@ -21,8 +21,7 @@ Result<std::vector<std::shared_ptr<const urlpattern::UrlPattern>>> compile_remot
             return make_error("remote URL pattern '" + std::string(text) +
                               "' does not compile: " + pattern.error().message);
         }
-        patterns.push_back(
-            std::make_shared<const urlpattern::UrlPattern>(std::move(pattern).value()));
+        patterns.push_back(std::make_shared<const urlpattern::UrlPattern>(std::move(pattern).value()));
     }
     return patterns;
 }
@@ -33,8 +32,7 @@ Result<std::vector<glob::Pattern>> compile_labels(std::span<const std::string_vi
     for (const std::string_view text : texts) {
         Result<glob::Pattern> pattern = glob::Pattern::compile(text);
         if (!pattern) {
-            return make_error("label pattern '" + std::string(text) +
-                              "' does not compile: " + pattern.error().message);
+            return make_error("label pattern '" + std::string(text) + "' does not compile: " + pattern.error().message);
         }
         patterns.push_back(std::move(pattern).value());
     }
@@ -42,8 +40,7 @@ Result<std::vector<glob::Pattern>> compile_labels(std::span<const std::string_vi
 }
 
 Result<std::vector<CommandGrant>> compile_grants(
-    const GrantTableSource& source,
-    const std::vector<std::shared_ptr<const urlpattern::UrlPattern>>& remote) {
+    const GrantTableSource& source, const std::vector<std::shared_ptr<const urlpattern::UrlPattern>>& remote) {
     std::vector<CommandGrant> grants;
     grants.reserve(source.grants.size());
     for (const GrantSource& grant : source.grants) {
@@ -58,29 +55,26 @@ Result<std::vector<CommandGrant>> compile_grants(
         GrantContext context = LocalContext{};
         if (grant.context == ContextKind::Remote) {
             if (grant.remote_pattern >= remote.size()) {
-                return make_error("grant refers to remote pattern " +
-                                  std::to_string(grant.remote_pattern) + " of " +
+                return make_error("grant refers to remote pattern " + std::to_string(grant.remote_pattern) + " of " +
                                   std::to_string(remote.size()));
             }
-            context = RemoteContext{std::string(source.remote_patterns[grant.remote_pattern]),
-                                    remote[grant.remote_pattern]};
+            context =
+                RemoteContext{std::string(source.remote_patterns[grant.remote_pattern]), remote[grant.remote_pattern]};
         }
-        grants.push_back(CommandGrant{std::move(windows).value(),
-                                      std::move(webviews).value(), std::move(context)});
+        grants.push_back(CommandGrant{std::move(windows).value(), std::move(webviews).value(), std::move(context)});
     }
     return grants;
 }
 
-Result<GrantsByKey> expand_keys(std::span<const KeySource> keys,
-                           const std::vector<CommandGrant>& grants) {
+Result<GrantsByKey> expand_keys(std::span<const KeySource> keys, const std::vector<CommandGrant>& grants) {
     GrantsByKey map;
     for (const KeySource& key : keys) {
         std::vector<CommandGrant> key_grants;
         key_grants.reserve(key.grants.size());
         for (const std::size_t index : key.grants) {
             if (index >= grants.size()) {
-                return make_error("key '" + std::string(key.key) + "' refers to grant " +
-                                  std::to_string(index) + " of " + std::to_string(grants.size()));
+                return make_error("key '" + std::string(key.key) + "' refers to grant " + std::to_string(index) +
+                                  " of " + std::to_string(grants.size()));
             }
             key_grants.push_back(grants[index]);
         }

@@ -25,8 +25,7 @@ std::string directory_prefix(const url::Url& address) {
 
 }  // namespace
 
-Result<LocalPageBase> LocalPageBase::create(std::string_view local_pages,
-                                            std::string_view application,
+Result<LocalPageBase> LocalPageBase::create(std::string_view local_pages, std::string_view application,
                                             std::vector<std::string> served_schemes) {
     Result<url::Url> local = url::parse(local_pages);
     if (!local) {
@@ -41,8 +40,7 @@ Result<LocalPageBase> LocalPageBase::create(std::string_view local_pages,
                          std::move(served_schemes));
 }
 
-LocalPageBase::LocalPageBase(url::Url local_pages, url::Url application,
-                             std::string application_prefix,
+LocalPageBase::LocalPageBase(url::Url local_pages, url::Url application, std::string application_prefix,
                              std::vector<std::string> served_schemes)
     : local_pages_(std::move(local_pages)),
       application_(std::move(application)),
@@ -53,12 +51,11 @@ bool LocalPageBase::is_local(const url::Url& page) const {
     if (page.scheme == local_pages_.scheme && page.host == local_pages_.host) {
         return true;
     }
-    if (page.scheme == application_.scheme && page.host == application_.host &&
-        page.port == application_.port && page.href().starts_with(application_prefix_)) {
+    if (page.scheme == application_.scheme && page.host == application_.host && page.port == application_.port &&
+        page.href().starts_with(application_prefix_)) {
         return true;
     }
-    return std::find(served_schemes_.begin(), served_schemes_.end(), page.scheme) !=
-           served_schemes_.end();
+    return std::find(served_schemes_.begin(), served_schemes_.end(), page.scheme) != served_schemes_.end();
 }
 
 PageOrigin page_origin_for(std::string_view page_address, const LocalPageBase& base) {

@@ -34,8 +34,7 @@ public:
     // ("zarn://localhost/"); `application`: the base address of the
     // application's own pages (the same when they come from a folder);
     // `served_schemes`: schemes the shell answers itself ("zarn").
-    static Result<LocalPageBase> create(std::string_view local_pages,
-                                        std::string_view application,
+    static Result<LocalPageBase> create(std::string_view local_pages, std::string_view application,
                                         std::vector<std::string> served_schemes);
 
     bool is_local(const url::Url& page) const;

@@ -26,8 +26,7 @@ public:
     // The grants returned point into the table, so they stay valid for as
     // long as this object lives.
     std::optional<GrantMatches> check_access(std::string_view key, std::string_view window_label,
-                                             std::string_view webview_label,
-                                             const PageOrigin& origin) const;
+                                             std::string_view webview_label, const PageOrigin& origin) const;
 
     bool program_commands_gated() const;
 

@@ -134,8 +134,9 @@ platform::WindowOptions App::window_options(const WindowDefinition& d) const {
     if (d.background_color) o.background_color = parse_hex_color(*d.background_color);
     if (description_.config.global_bridge_object) {
         // The page API learns its own window's label from this first script.
-        o.page_scripts.push_back("Object.defineProperty(window, '__ZARN_INTERNALS__', {value: Object.freeze({windowLabel: " +
-                                 nlohmann::json(d.label).dump() + "})});");
+        o.page_scripts.push_back(
+            "Object.defineProperty(window, '__ZARN_INTERNALS__', {value: Object.freeze({windowLabel: " +
+            nlohmann::json(d.label).dump() + "})});");
         for (const auto& script : description_.page_library_scripts) o.page_scripts.push_back(script);
     }
     for (const auto& service : services_) {

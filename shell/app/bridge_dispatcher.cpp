@@ -13,8 +13,7 @@ BridgeDispatcher::BridgeDispatcher(App& app) : app_(app) {
 }
 
 void BridgeDispatcher::dispatch(const std::string& window_label, platform::BridgeMessage message,
-                                std::unique_ptr<platform::BridgeReply> reply,
-                                const CommandHandler& program_commands) {
+                                std::unique_ptr<platform::BridgeReply> reply, const CommandHandler& program_commands) {
     CommandReply answer(std::move(reply));
     auto envelope = bridge::parse_envelope(message.envelope);
     if (!envelope) return answer.reject("invalid bridge message: " + envelope.error().message);

@@ -24,8 +24,7 @@ Result<const json*> find_arg(const CommandCall& call, std::string_view command, 
 }  // namespace
 
 std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view detail) {
-    return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " +
-           std::string(detail);
+    return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + std::string(detail);
 }
 
 std::string describe_json_value(const json& value) {
@@ -35,8 +34,7 @@ std::string describe_json_value(const json& value) {
         case json::value_t::number_integer:
         case json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
         case json::value_t::number_float: return "floating point `" + value.dump() + "`";
-        case json::value_t::string:
-            return "string " + value.dump(-1, ' ', false, json::error_handler_t::replace);
+        case json::value_t::string: return "string " + value.dump(-1, ' ', false, json::error_handler_t::replace);
         case json::value_t::array: return "sequence";
         case json::value_t::object: return "map";
         case json::value_t::binary: return "byte array";
@@ -53,9 +51,8 @@ Result<std::string> required_string_arg(const CommandCall& call, std::string_vie
             key, command, "command " + std::string(command) + " missing required key " + std::string(key)));
     }
     if (!(*value)->is_string()) {
-        return make_error(invalid_args_text(key, command,
-                                            "invalid type: " + describe_json_value(**value) + ", expected " +
-                                                std::string(expected)));
+        return make_error(invalid_args_text(
+            key, command, "invalid type: " + describe_json_value(**value) + ", expected " + std::string(expected)));
     }
     return (*value)->get<std::string>();
 }
@@ -67,8 +64,8 @@ Result<std::optional<std::string>> optional_string_arg(const CommandCall& call, 
     const json* found = *value;
     if (!found || found->is_null()) return std::optional<std::string>();
     if (!found->is_string()) {
-        return make_error(invalid_args_text(key, command,
-                                            "invalid type: " + describe_json_value(*found) + ", expected a string"));
+        return make_error(
+            invalid_args_text(key, command, "invalid type: " + describe_json_value(*found) + ", expected a string"));
     }
     return std::optional<std::string>(found->get<std::string>());
 }

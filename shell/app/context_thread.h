@@ -12,7 +12,7 @@
 namespace zarn::app {
 
 inline constexpr std::size_t kContextThreadStackSize = 8 * 1024 * 1024;  // 8,388,608 bytes
-inline constexpr const char* kContextThreadName = "zarn-ctx-create";  // kernel limit: 15 bytes
+inline constexpr const char* kContextThreadName = "zarn-ctx-create";     // kernel limit: 15 bytes
 
 using DescriptionFactory = std::function<Result<AppDescription>()>;
 

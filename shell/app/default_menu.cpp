@@ -35,30 +35,38 @@ platform::Menu default_menu(const PackageInfo& package, const BundleConfig& bund
     menu.about.copyright = bundle.copyright;
     if (bundle.publisher) menu.about.authors.push_back(*bundle.publisher);
 
-    Submenu window{"Window", kWindowMenuId, true,
+    Submenu window{"Window",
+                   kWindowMenuId,
+                   true,
                    {item("&Minimize", StandardAction::Minimize, primary("m")), item("Zoom", StandardAction::Zoom),
                     Separator{}, item("C&lose Window", StandardAction::CloseWindow, primary("w"))}};
     Submenu help{"Help", kHelpMenuId, true, {}};
 
     const std::string& name = package.name;
-    Submenu application{name, "", true,
+    Submenu application{name,
+                        "",
+                        true,
                         {item(with_name("About", name), StandardAction::About), Separator{},
                          item("Services", StandardAction::Services, std::nullopt, true), Separator{},
                          item(with_name("Hide", name), StandardAction::Hide, primary("h"), true),
-                         item("Hide Others", StandardAction::HideOthers, primary("h", false, true), true),
-                         Separator{}, item(with_name("Quit", name), StandardAction::Quit, primary("q"))}};
+                         item("Hide Others", StandardAction::HideOthers, primary("h", false, true), true), Separator{},
+                         item(with_name("Quit", name), StandardAction::Quit, primary("q"))}};
     Submenu file{"File", "", true, {item("C&lose Window", StandardAction::CloseWindow, primary("w"))}};
-    Submenu edit{"Edit", "", true,
-                 {item("Undo", StandardAction::Undo, primary("z")),
-                  item("Redo", StandardAction::Redo, primary("z", true)), Separator{},
-                  item("Cu&t", StandardAction::Cut, primary("x")), item("&Copy", StandardAction::Copy, primary("c")),
-                  item("&Paste", StandardAction::Paste, primary("v")),
-                  item("Select &All", StandardAction::SelectAll, primary("a"))}};
-    Submenu view{"View", "", true,
+    Submenu edit{
+        "Edit",
+        "",
+        true,
+        {item("Undo", StandardAction::Undo, primary("z")), item("Redo", StandardAction::Redo, primary("z", true)),
+         Separator{}, item("Cu&t", StandardAction::Cut, primary("x")),
+         item("&Copy", StandardAction::Copy, primary("c")), item("&Paste", StandardAction::Paste, primary("v")),
+         item("Select &All", StandardAction::SelectAll, primary("a"))}};
+    Submenu view{"View",
+                 "",
+                 true,
                  {item("Toggle Full Screen", StandardAction::ToggleFullScreen, primary("f", false, false, true))}};
 
-    menu.submenus = {std::move(application), std::move(file), std::move(edit), std::move(view), std::move(window),
-                     std::move(help)};
+    menu.submenus = {std::move(application), std::move(file),   std::move(edit),
+                     std::move(view),        std::move(window), std::move(help)};
     return menu;
 }
 

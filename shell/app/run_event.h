@@ -50,7 +50,7 @@ struct ReopenEvent {
     bool has_visible_windows = false;
 };
 
-using RunEvent = std::variant<ExitEvent, ExitRequestedEvent, WindowEventFor, WebviewEventFor, ReadyEvent,
-                              ResumedEvent, MainEventsClearedEvent, OpenedEvent, MenuEvent, ReopenEvent>;
+using RunEvent = std::variant<ExitEvent, ExitRequestedEvent, WindowEventFor, WebviewEventFor, ReadyEvent, ResumedEvent,
+                              MainEventsClearedEvent, OpenedEvent, MenuEvent, ReopenEvent>;
 
 }  // namespace zarn::app

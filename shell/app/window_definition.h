@@ -29,7 +29,7 @@ struct Position2D {
 struct WindowDefinition : platform::WindowSettings {
     std::string label = "main";
     bool create = true;
-    std::string url = "index.html";  // a local page, or an absolute address
+    std::string url = "index.html";    // a local page, or an absolute address
     std::optional<std::string> title;  // none: the shell's default title
     std::optional<WindowTheme> theme;
     std::optional<bool> devtools;

@@ -49,8 +49,8 @@ Result<std::string> decompress(const EmbeddedFile& file) {
     for (;;) {
         std::uint8_t* next_out = chunk.data();
         std::size_t available_out = chunk.size();
-        const BrotliDecoderResult result = BrotliDecoderDecompressStream(
-            decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
+        const BrotliDecoderResult result =
+            BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
         out.append(reinterpret_cast<const char*>(chunk.data()), chunk.size() - available_out);
 
         switch (result) {
@@ -59,10 +59,8 @@ Result<std::string> decompress(const EmbeddedFile& file) {
                     return decompress_error(file, "trailing bytes after the end of the stream");
                 }
                 return out;
-            case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
-                continue;
-            case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:
-                return decompress_error(file, "the stream is truncated");
+            case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT: continue;
+            case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT: return decompress_error(file, "the stream is truncated");
             case BROTLI_DECODER_RESULT_ERROR:
                 return decompress_error(file, BrotliDecoderErrorString(BrotliDecoderGetErrorCode(decoder.get())));
         }

@@ -30,9 +30,10 @@ std::string_view without_query_and_fragment(std::string_view uri) {
 // taken as a bare path; one with a scheme but no path has an empty path.
 std::string_view without_scheme_and_host(std::string_view uri) {
     const std::size_t colon = uri.find(':');
-    const bool has_scheme = colon != std::string_view::npos && colon > 0 &&
-                            std::all_of(uri.begin(), uri.begin() + static_cast<std::ptrdiff_t>(colon), is_scheme_char) &&
-                            uri.substr(colon, 3) == "://"sv;
+    const bool has_scheme =
+        colon != std::string_view::npos && colon > 0 &&
+        std::all_of(uri.begin(), uri.begin() + static_cast<std::ptrdiff_t>(colon), is_scheme_char) &&
+        uri.substr(colon, 3) == "://"sv;
     if (!has_scheme) {
         return uri;
     }
@@ -111,9 +112,8 @@ std::string extension_of(std::string_view path) {
         return {};
     }
     std::string extension(name.substr(dot + 1));
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return extension;
 }
 
@@ -148,9 +148,7 @@ std::string_view content_type_for(std::string_view path, std::string_view body) 
     return sniffed;
 }
 
-LocalPageResponse plain_text(int status, std::string text) {
-    return {std::move(text), "text/plain", status};
-}
+LocalPageResponse plain_text(int status, std::string text) { return {std::move(text), "text/plain", status}; }
 
 }  // namespace
 

@@ -15,8 +15,8 @@ std::uint32_t byte_at(std::string_view sequence, std::size_t index) {
 }
 
 std::uint32_t read_u32_be(std::string_view sequence, std::size_t index) {
-    return byte_at(sequence, index) << 24 | byte_at(sequence, index + 1) << 16 |
-           byte_at(sequence, index + 2) << 8 | byte_at(sequence, index + 3);
+    return byte_at(sequence, index) << 24 | byte_at(sequence, index + 1) << 16 | byte_at(sequence, index + 2) << 8 |
+           byte_at(sequence, index + 3);
 }
 
 // --- WebM ------------------------------------------------------------------
@@ -50,12 +50,10 @@ bool matches_padded_sequence(std::string_view sequence, std::string_view pattern
 
 // --- MP3 -------------------------------------------------------------------
 
-constexpr std::array<std::uint32_t, 15> kMp3Rates = {
-    0, 32000, 40000, 48000, 56000, 64000, 80000, 96000,
-    112000, 128000, 160000, 192000, 224000, 256000, 320000};
-constexpr std::array<std::uint32_t, 15> kMp25Rates = {
-    0, 8000, 16000, 24000, 32000, 40000, 48000, 56000,
-    64000, 80000, 96000, 112000, 128000, 144000, 160000};
+constexpr std::array<std::uint32_t, 15> kMp3Rates = {0,      32000,  40000,  48000,  56000,  64000,  80000, 96000,
+                                                     112000, 128000, 160000, 192000, 224000, 256000, 320000};
+constexpr std::array<std::uint32_t, 15> kMp25Rates = {0,     8000,  16000, 24000,  32000,  40000,  48000, 56000,
+                                                      64000, 80000, 96000, 112000, 128000, 144000, 160000};
 constexpr std::array<std::uint32_t, 3> kSampleRates = {44100, 48000, 32000};
 
 struct Mp3Frame {

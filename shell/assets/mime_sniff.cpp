@@ -30,7 +30,7 @@ struct Signature {
 };
 
 constexpr Signature html_tag(std::string_view opening) {
-    return {opening, {}, Leading::whitespace, Letters::ascii_case_insensitive, Ending::tag_terminating_byte,
+    return {opening,    {}, Leading::whitespace, Letters::ascii_case_insensitive, Ending::tag_terminating_byte,
             "text/html"};
 }
 
@@ -44,10 +44,22 @@ constexpr Signature masked(std::string_view pattern, std::string_view mask, std:
 
 // Sniffed only when scriptable types may be produced.
 constexpr std::array kScriptableSignatures = {
-    html_tag("<!DOCTYPE HTML"), html_tag("<HTML"), html_tag("<HEAD"), html_tag("<SCRIPT"),
-    html_tag("<IFRAME"),        html_tag("<H1"),   html_tag("<DIV"),  html_tag("<FONT"),
-    html_tag("<TABLE"),         html_tag("<A"),    html_tag("<STYLE"), html_tag("<TITLE"),
-    html_tag("<B"),             html_tag("<BODY"), html_tag("<BR"),   html_tag("<P"),
+    html_tag("<!DOCTYPE HTML"),
+    html_tag("<HTML"),
+    html_tag("<HEAD"),
+    html_tag("<SCRIPT"),
+    html_tag("<IFRAME"),
+    html_tag("<H1"),
+    html_tag("<DIV"),
+    html_tag("<FONT"),
+    html_tag("<TABLE"),
+    html_tag("<A"),
+    html_tag("<STYLE"),
+    html_tag("<TITLE"),
+    html_tag("<B"),
+    html_tag("<BODY"),
+    html_tag("<BR"),
+    html_tag("<P"),
     html_tag("<!--"),
     Signature{"<?xml", {}, Leading::whitespace, Letters::exact, Ending::anything, "text/xml"},
     exact("%PDF-", "application/pdf"),
@@ -66,18 +78,21 @@ constexpr std::array kImageSignatures = {
     exact("BM", "image/bmp"),
     exact("GIF87a", "image/gif"),
     exact("GIF89a", "image/gif"),
-    masked("RIFF\x00\x00\x00\x00WEBPVP"sv, "\xFF\xFF\xFF\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF\xFF\xFF"sv,
-           "image/webp"),
+    masked("RIFF\x00\x00\x00\x00WEBPVP"sv, "\xFF\xFF\xFF\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF\xFF\xFF"sv, "image/webp"),
     exact("\x89PNG\r\n\x1A\n", "image/png"),
     exact("\xFF\xD8\xFF", "image/jpeg"),
 };
 
 constexpr std::array kAudioVideoSignatures = {
-    masked("FORM\x00\x00\x00\x00" "AIFF"sv, "\xFF\xFF\xFF\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF"sv, "audio/aiff"),
+    masked("FORM\x00\x00\x00\x00"
+           "AIFF"sv,
+           "\xFF\xFF\xFF\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF"sv, "audio/aiff"),
     exact("ID3", "audio/mpeg"),
     exact("OggS\x00"sv, "application/ogg"),
     exact("MThd\x00\x00\x00\x06"sv, "audio/midi"),
-    masked("RIFF\x00\x00\x00\x00" "AVI "sv, "\xFF\xFF\xFF\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF"sv, "video/avi"),
+    masked("RIFF\x00\x00\x00\x00"
+           "AVI "sv,
+           "\xFF\xFF\xFF\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF"sv, "video/avi"),
     masked("RIFF\x00\x00\x00\x00WAVE"sv, "\xFF\xFF\xFF\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF"sv, "audio/wave"),
 };
 
@@ -87,13 +102,9 @@ constexpr std::array kArchiveSignatures = {
     exact("Rar!\x1A\x07\x00"sv, "application/x-rar-compressed"),
 };
 
-std::uint8_t byte_at(std::string_view bytes, std::size_t index) {
-    return static_cast<std::uint8_t>(bytes[index]);
-}
+std::uint8_t byte_at(std::string_view bytes, std::size_t index) { return static_cast<std::uint8_t>(bytes[index]); }
 
-bool is_whitespace_byte(std::uint8_t b) {
-    return b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D || b == 0x20;
-}
+bool is_whitespace_byte(std::uint8_t b) { return b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D || b == 0x20; }
 
 bool is_tag_terminating_byte(std::uint8_t b) { return b == 0x20 || b == 0x3E; }
 

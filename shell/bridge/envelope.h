@@ -24,8 +24,8 @@ inline constexpr int kMaxJsonDepth = 256;
 
 struct Envelope {
     std::string command;
-    nlohmann::json args;     // an object, or null when absent
-    std::string frame_url;   // the address of the frame that sent the call
+    nlohmann::json args;    // an object, or null when absent
+    std::string frame_url;  // the address of the frame that sent the call
     bool from_top_frame = false;
 };
 

@@ -22,8 +22,21 @@ struct Accelerator {
 
 // The standard actions a menu item can carry.
 enum class StandardAction {
-    About, Services, Hide, HideOthers, Quit, CloseWindow, Undo, Redo, Cut, Copy,
-    Paste, SelectAll, ToggleFullScreen, Minimize, Zoom,
+    About,
+    Services,
+    Hide,
+    HideOthers,
+    Quit,
+    CloseWindow,
+    Undo,
+    Redo,
+    Cut,
+    Copy,
+    Paste,
+    SelectAll,
+    ToggleFullScreen,
+    Minimize,
+    Zoom,
 };
 
 // The id a menu activation is reported under: the action's name in

@@ -38,7 +38,7 @@ struct SchemeResponse {
 
 // Application-wide settings and callbacks, fixed when the backend starts.
 struct AppSettings {
-    std::string identifier;    // application id, also the single-instance key
+    std::string identifier;  // application id, also the single-instance key
     std::string product_name;
     std::string local_scheme;  // scheme the local pages are served under
     std::function<SchemeResponse(const std::string& uri)> serve_local_page;

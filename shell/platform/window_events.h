@@ -20,15 +20,25 @@ public:
 private:
     bool* prevented_;
 };
-struct Moved { PhysicalPosition position; };
-struct Resized { PhysicalSize size; };
-struct Focused { bool focused = false; };
-struct ScaleFactorChanged { double scale_factor = 1.0; PhysicalSize new_inner_size; };
-struct ThemeChanged { Theme theme = Theme::Light; };
+struct Moved {
+    PhysicalPosition position;
+};
+struct Resized {
+    PhysicalSize size;
+};
+struct Focused {
+    bool focused = false;
+};
+struct ScaleFactorChanged {
+    double scale_factor = 1.0;
+    PhysicalSize new_inner_size;
+};
+struct ThemeChanged {
+    Theme theme = Theme::Light;
+};
 struct Destroyed {};
 
-using WindowEvent =
-    std::variant<CloseRequested, Moved, Resized, Focused, ScaleFactorChanged, ThemeChanged, Destroyed>;
+using WindowEvent = std::variant<CloseRequested, Moved, Resized, Focused, ScaleFactorChanged, ThemeChanged, Destroyed>;
 
 enum class PageLoadStage { Started, Finished };
 

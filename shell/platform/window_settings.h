@@ -10,8 +10,8 @@
 namespace zarn::platform {
 
 struct WindowSettings {
-    double width = 800;   // content width, logical points
-    double height = 600;  // content height, logical points
+    double width = 800;          // content width, logical points
+    double height = 600;         // content height, logical points
     std::optional<double> x, y;  // used only when both are given
     std::optional<double> min_width, min_height, max_width, max_height;
     bool center = false;

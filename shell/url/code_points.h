@@ -20,9 +20,7 @@ constexpr bool is_ascii_tab_or_newline(int c) { return c == '\t' || c == '\n' ||
 constexpr bool is_c0_control(int c) { return c >= 0 && c <= 0x1F; }
 constexpr bool is_c0_control_or_space(int c) { return c >= 0 && c <= 0x20; }
 
-constexpr char ascii_lower(char c) {
-    return is_ascii_upper_alpha(c) ? static_cast<char>(c + ('a' - 'A')) : c;
-}
+constexpr char ascii_lower(char c) { return is_ascii_upper_alpha(c) ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 // Value of an ASCII hex digit; the caller has checked is_ascii_hex_digit.
 constexpr int hex_value(int c) {
@@ -33,11 +31,24 @@ constexpr int hex_value(int c) {
 
 constexpr bool is_forbidden_host_code_point(int c) {
     switch (c) {
-    case 0x00: case '\t': case '\n': case '\r': case ' ': case '#': case '/': case ':':
-    case '<': case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
-        return true;
-    default:
-        return false;
+        case 0x00:
+        case '\t':
+        case '\n':
+        case '\r':
+        case ' ':
+        case '#':
+        case '/':
+        case ':':
+        case '<':
+        case '>':
+        case '?':
+        case '@':
+        case '[':
+        case '\\':
+        case ']':
+        case '^':
+        case '|': return true;
+        default: return false;
     }
 }
 

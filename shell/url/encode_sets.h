@@ -24,9 +24,7 @@ struct AsciiMask {
     constexpr void add(std::string_view chars) {
         for (char c : chars) add(static_cast<unsigned char>(c));
     }
-    constexpr bool has(unsigned c) const {
-        return c < 64 ? ((low >> c) & 1U) != 0 : ((high >> (c - 64)) & 1U) != 0;
-    }
+    constexpr bool has(unsigned c) const { return c < 64 ? ((low >> c) & 1U) != 0 : ((high >> (c - 64)) & 1U) != 0; }
 };
 
 constexpr std::array<AsciiMask, 8> make_encode_set_masks() {

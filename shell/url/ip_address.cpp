@@ -109,9 +109,7 @@ std::optional<Ipv6Address> parse_ipv6(std::string_view input) {
     std::size_t piece_index = 0;
     std::optional<std::size_t> compress;
     std::size_t pointer = 0;
-    auto c = [&]() -> int {
-        return pointer < input.size() ? static_cast<unsigned char>(input[pointer]) : kEof;
-    };
+    auto c = [&]() -> int { return pointer < input.size() ? static_cast<unsigned char>(input[pointer]) : kEof; };
 
     if (c() == ':') {
         if (pointer + 1 >= input.size() || input[pointer + 1] != ':') return std::nullopt;
@@ -159,8 +157,7 @@ std::optional<Ipv6Address> parse_ipv6(std::string_view input) {
                     if (*ipv4_piece > 255) return std::nullopt;
                     ++pointer;
                 }
-                address[piece_index] =
-                    static_cast<std::uint16_t>(address[piece_index] * 0x100U + *ipv4_piece);
+                address[piece_index] = static_cast<std::uint16_t>(address[piece_index] * 0x100U + *ipv4_piece);
                 ++numbers_seen;
                 if (numbers_seen == 2 || numbers_seen == 4) ++piece_index;
             }

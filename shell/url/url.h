@@ -23,10 +23,27 @@ namespace zarn::url {
 // The parser's states; one of them may be given as a state override (the
 // standard's setters, and URL pattern canonicalisation, use that).
 enum class ParserState {
-    SchemeStart, Scheme, NoScheme, SpecialRelativeOrAuthority, PathOrAuthority,
-    Relative, RelativeSlash, SpecialAuthoritySlashes, SpecialAuthorityIgnoreSlashes,
-    Authority, Host, Hostname, Port, File, FileSlash, FileHost, PathStart, Path,
-    OpaquePath, Query, Fragment,
+    SchemeStart,
+    Scheme,
+    NoScheme,
+    SpecialRelativeOrAuthority,
+    PathOrAuthority,
+    Relative,
+    RelativeSlash,
+    SpecialAuthoritySlashes,
+    SpecialAuthorityIgnoreSlashes,
+    Authority,
+    Host,
+    Hostname,
+    Port,
+    File,
+    FileSlash,
+    FileHost,
+    PathStart,
+    Path,
+    OpaquePath,
+    Query,
+    Fragment,
 };
 
 struct Url {
@@ -37,7 +54,7 @@ struct Url {
     std::optional<std::uint16_t> port;  // never the scheme's default port
     std::vector<std::string> path;      // segments, when the path is not opaque
     bool has_opaque_path = false;
-    std::string opaque_path;            // when has_opaque_path
+    std::string opaque_path;  // when has_opaque_path
     std::optional<std::string> query;
     std::optional<std::string> fragment;
 
@@ -50,7 +67,7 @@ struct Url {
     std::string origin() const;
 
     // The URL API's getters, as a page would read them.
-    std::string protocol() const;  // scheme + ":"
+    std::string protocol() const;       // scheme + ":"
     std::string host_and_port() const;  // the `host` getter
     std::string hostname() const;
     std::string port_string() const;
@@ -70,7 +87,13 @@ Result<void> parse_into(std::string_view input, Url& url, ParserState state_over
 
 // Percent-encode sets of the standard.
 enum class EncodeSet {
-    C0Control, Fragment, Query, SpecialQuery, Path, Userinfo, Component,
+    C0Control,
+    Fragment,
+    Query,
+    SpecialQuery,
+    Path,
+    Userinfo,
+    Component,
     ApplicationXWwwFormUrlencoded,
 };
 

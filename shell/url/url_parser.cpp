@@ -94,8 +94,7 @@ Result<void> parse_into(std::string_view input, Url& url, ParserState state_over
     return success();
 }
 
-Parser::Parser(std::string_view input, const Url* base, Url& url,
-               std::optional<ParserState> state_override)
+Parser::Parser(std::string_view input, const Url* base, Url& url, std::optional<ParserState> state_override)
     : input_(input),
       base_(base),
       url_(url),
@@ -106,8 +105,7 @@ Parser::Parser(std::string_view input, const Url* base, Url& url,
 bool Parser::run() {
     const auto size = static_cast<std::ptrdiff_t>(input_.size());
     for (;;) {
-        int c = pointer_ < size ? static_cast<unsigned char>(input_[static_cast<std::size_t>(pointer_)])
-                                : kEof;
+        int c = pointer_ < size ? static_cast<unsigned char>(input_[static_cast<std::size_t>(pointer_)]) : kEof;
         Step step = dispatch(c);
         if (step == Step::Fail) return false;
         if (step == Step::Return || pointer_ >= size) return true;
@@ -117,27 +115,27 @@ bool Parser::run() {
 
 Parser::Step Parser::dispatch(int c) {
     switch (state_) {
-    case ParserState::SchemeStart: return scheme_start(c);
-    case ParserState::Scheme: return scheme(c);
-    case ParserState::NoScheme: return no_scheme(c);
-    case ParserState::SpecialRelativeOrAuthority: return special_relative_or_authority(c);
-    case ParserState::PathOrAuthority: return path_or_authority(c);
-    case ParserState::Relative: return relative(c);
-    case ParserState::RelativeSlash: return relative_slash(c);
-    case ParserState::SpecialAuthoritySlashes: return special_authority_slashes(c);
-    case ParserState::SpecialAuthorityIgnoreSlashes: return special_authority_ignore_slashes(c);
-    case ParserState::Authority: return authority(c);
-    case ParserState::Host:
-    case ParserState::Hostname: return host(c);
-    case ParserState::Port: return port(c);
-    case ParserState::File: return file(c);
-    case ParserState::FileSlash: return file_slash(c);
-    case ParserState::FileHost: return file_host(c);
-    case ParserState::PathStart: return path_start(c);
-    case ParserState::Path: return path(c);
-    case ParserState::OpaquePath: return opaque_path(c);
-    case ParserState::Query: return query(c);
-    case ParserState::Fragment: return fragment(c);
+        case ParserState::SchemeStart: return scheme_start(c);
+        case ParserState::Scheme: return scheme(c);
+        case ParserState::NoScheme: return no_scheme(c);
+        case ParserState::SpecialRelativeOrAuthority: return special_relative_or_authority(c);
+        case ParserState::PathOrAuthority: return path_or_authority(c);
+        case ParserState::Relative: return relative(c);
+        case ParserState::RelativeSlash: return relative_slash(c);
+        case ParserState::SpecialAuthoritySlashes: return special_authority_slashes(c);
+        case ParserState::SpecialAuthorityIgnoreSlashes: return special_authority_ignore_slashes(c);
+        case ParserState::Authority: return authority(c);
+        case ParserState::Host:
+        case ParserState::Hostname: return host(c);
+        case ParserState::Port: return port(c);
+        case ParserState::File: return file(c);
+        case ParserState::FileSlash: return file_slash(c);
+        case ParserState::FileHost: return file_host(c);
+        case ParserState::PathStart: return path_start(c);
+        case ParserState::Path: return path(c);
+        case ParserState::OpaquePath: return opaque_path(c);
+        case ParserState::Query: return query(c);
+        case ParserState::Fragment: return fragment(c);
     }
     return Step::Fail;
 }
@@ -383,9 +381,7 @@ Parser::Step Parser::host(int c) {
     } else {
         if (c == '[') inside_brackets_ = true;
         if (c == ']') inside_brackets_ = false;
-        take_run(buffer_, [this](int next) {
-            return next == ':' || next == '[' || next == ']' || is_host_end(next);
-        });
+        take_run(buffer_, [this](int next) { return next == ':' || next == '[' || next == ']' || is_host_end(next); });
     }
     return Step::Continue;
 }

@@ -16,8 +16,7 @@ namespace zarn::url {
 
 class Parser {
 public:
-    Parser(std::string_view input, const Url* base, Url& url,
-           std::optional<ParserState> state_override);
+    Parser(std::string_view input, const Url* base, Url& url, std::optional<ParserState> state_override);
 
     // False when the input is not a valid URL (or not valid for the state
     // override); true also when a state override ends the run early.

@@ -29,16 +29,14 @@ bool is_single_dot_segment(std::string_view segment) {
 
 bool is_double_dot_segment(std::string_view segment) {
     return segment == ".." || equals_ignoring_ascii_case(segment, ".%2e") ||
-           equals_ignoring_ascii_case(segment, "%2e.") ||
-           equals_ignoring_ascii_case(segment, "%2e%2e");
+           equals_ignoring_ascii_case(segment, "%2e.") || equals_ignoring_ascii_case(segment, "%2e%2e");
 }
 
 }  // namespace
 
 void Parser::shorten_path() {
     // "file:///C:/.." keeps its drive letter.
-    if (url_.scheme == "file" && url_.path.size() == 1 &&
-        is_normalized_windows_drive_letter(url_.path[0])) {
+    if (url_.scheme == "file" && url_.path.size() == 1 && is_normalized_windows_drive_letter(url_.path[0])) {
         return;
     }
     if (!url_.path.empty()) url_.path.pop_back();
@@ -140,12 +138,10 @@ Parser::Step Parser::path_start(int c) {
 
 Parser::Step Parser::path(int c) {
     const bool is_slash = c == '/' || (special_ && c == '\\');
-    const bool ends_segment =
-        c == kEof || is_slash || (!state_override_ && (c == '?' || c == '#'));
+    const bool ends_segment = c == kEof || is_slash || (!state_override_ && (c == '?' || c == '#'));
     if (!ends_segment) {
         take_encoded_run(buffer_, EncodeSet::Path, [this](int next) {
-            return next == '/' || (special_ && next == '\\') ||
-                   (!state_override_ && (next == '?' || next == '#'));
+            return next == '/' || (special_ && next == '\\') || (!state_override_ && (next == '?' || next == '#'));
         });
         return Step::Continue;
     }

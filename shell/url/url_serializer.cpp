@@ -17,8 +17,12 @@ struct SpecialScheme {
 };
 
 constexpr std::array<SpecialScheme, 6> kSpecialSchemes = {{
-    {"ftp", 21}, {"file", std::nullopt}, {"http", 80},
-    {"https", 443}, {"ws", 80}, {"wss", 443},
+    {"ftp", 21},
+    {"file", std::nullopt},
+    {"http", 80},
+    {"https", 443},
+    {"ws", 80},
+    {"wss", 443},
 }};
 
 const SpecialScheme* find_special_scheme(std::string_view scheme) {
@@ -68,8 +72,7 @@ bool Url::includes_credentials() const { return !username.empty() || !password.e
 std::string Url::href(bool exclude_fragment) const {
     std::string output;
     output.reserve(scheme.size() + 3 + (host ? host->size() : 0) + 8 + opaque_path.size() +
-                   (query ? query->size() + 1 : 0) + (fragment ? fragment->size() + 1 : 0) +
-                   path.size() * 8);
+                   (query ? query->size() + 1 : 0) + (fragment ? fragment->size() + 1 : 0) + path.size() * 8);
     output += scheme;
     output.push_back(':');
     if (host) {
@@ -109,14 +112,12 @@ std::string Url::origin() const {
         // A blob URL carries the origin of the URL in its path, for the
         // schemes that have one.
         Result<Url> inner = parse(pathname());
-        if (inner && (inner->scheme == "http" || inner->scheme == "https" ||
-                      inner->scheme == "file")) {
+        if (inner && (inner->scheme == "http" || inner->scheme == "https" || inner->scheme == "file")) {
             return inner->origin();
         }
         return "null";
     }
-    if (scheme == "ftp" || scheme == "http" || scheme == "https" || scheme == "ws" ||
-        scheme == "wss") {
+    if (scheme == "ftp" || scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss") {
         return tuple_origin(*this);
     }
     // file URLs and every other scheme have an opaque origin.

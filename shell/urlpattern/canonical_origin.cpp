@@ -63,9 +63,9 @@ std::optional<CanonicalOrigin> read_canonical_origin(std::string_view address) {
     }
     const std::size_t authority_start = colon + 3;
     const std::size_t authority_end = address.find_first_of("/\\?#", authority_start);
-    const std::string_view authority = address.substr(authority_start, authority_end == std::string_view::npos
-                                                                           ? std::string_view::npos
-                                                                           : authority_end - authority_start);
+    const std::string_view authority =
+        address.substr(authority_start, authority_end == std::string_view::npos ? std::string_view::npos
+                                                                                : authority_end - authority_start);
     const std::size_t port_colon = authority.find(':');
     origin.host = authority.substr(0, port_colon);
     if (!is_canonical_domain(origin.host)) {

@@ -11,16 +11,16 @@ namespace {
 
 EncodingCallback encoding_callback(ComponentKind kind) {
     switch (kind) {
-    case ComponentKind::Protocol: return canonicalize_protocol;
-    case ComponentKind::Username: return canonicalize_username;
-    case ComponentKind::Password: return canonicalize_password;
-    case ComponentKind::Hostname: return canonicalize_hostname;
-    case ComponentKind::Ipv6Hostname: return canonicalize_ipv6_hostname;
-    case ComponentKind::Port: return [](std::string_view value) { return canonicalize_port(value); };
-    case ComponentKind::Pathname: return canonicalize_pathname;
-    case ComponentKind::OpaquePathname: return canonicalize_opaque_pathname;
-    case ComponentKind::Search: return canonicalize_search;
-    case ComponentKind::Hash: return canonicalize_hash;
+        case ComponentKind::Protocol: return canonicalize_protocol;
+        case ComponentKind::Username: return canonicalize_username;
+        case ComponentKind::Password: return canonicalize_password;
+        case ComponentKind::Hostname: return canonicalize_hostname;
+        case ComponentKind::Ipv6Hostname: return canonicalize_ipv6_hostname;
+        case ComponentKind::Port: return [](std::string_view value) { return canonicalize_port(value); };
+        case ComponentKind::Pathname: return canonicalize_pathname;
+        case ComponentKind::OpaquePathname: return canonicalize_opaque_pathname;
+        case ComponentKind::Search: return canonicalize_search;
+        case ComponentKind::Hash: return canonicalize_hash;
     }
     return canonicalize_hash;
 }
@@ -126,14 +126,11 @@ Result<Component> compile_component(std::string_view input, ComponentKind kind, 
 
 Result<bool> Component::test(std::string_view input) const {
     switch (matcher_) {
-    case Matcher::FullWildcard:
-        return !contains_line_terminator(input);
-    case Matcher::Fixed:
-        return input == fixed_text_;
-    case Matcher::PrefixWildcard:
-        return input.starts_with(fixed_text_) && !contains_line_terminator(input.substr(fixed_text_.size()));
-    case Matcher::Regexp:
-        break;
+        case Matcher::FullWildcard: return !contains_line_terminator(input);
+        case Matcher::Fixed: return input == fixed_text_;
+        case Matcher::PrefixWildcard:
+            return input.starts_with(fixed_text_) && !contains_line_terminator(input.substr(fixed_text_.size()));
+        case Matcher::Regexp: break;
     }
     return regexp_->test(input);
 }
@@ -142,30 +139,29 @@ Result<std::optional<ComponentResult>> Component::exec(std::string_view input) c
     ComponentResult result;
     result.input = std::string(input);
     switch (matcher_) {
-    case Matcher::FullWildcard:
-        if (contains_line_terminator(input)) {
-            return std::optional<ComponentResult>();
+        case Matcher::FullWildcard:
+            if (contains_line_terminator(input)) {
+                return std::optional<ComponentResult>();
+            }
+            result.groups.emplace_back(group_names_.front(), std::string(input));
+            return std::optional<ComponentResult>(std::move(result));
+        case Matcher::Fixed:
+            if (input != fixed_text_) {
+                return std::optional<ComponentResult>();
+            }
+            return std::optional<ComponentResult>(std::move(result));
+        case Matcher::PrefixWildcard: {
+            if (!input.starts_with(fixed_text_)) {
+                return std::optional<ComponentResult>();
+            }
+            const std::string_view rest = input.substr(fixed_text_.size());
+            if (contains_line_terminator(rest)) {
+                return std::optional<ComponentResult>();
+            }
+            result.groups.emplace_back(group_names_.front(), std::string(rest));
+            return std::optional<ComponentResult>(std::move(result));
         }
-        result.groups.emplace_back(group_names_.front(), std::string(input));
-        return std::optional<ComponentResult>(std::move(result));
-    case Matcher::Fixed:
-        if (input != fixed_text_) {
-            return std::optional<ComponentResult>();
-        }
-        return std::optional<ComponentResult>(std::move(result));
-    case Matcher::PrefixWildcard: {
-        if (!input.starts_with(fixed_text_)) {
-            return std::optional<ComponentResult>();
-        }
-        const std::string_view rest = input.substr(fixed_text_.size());
-        if (contains_line_terminator(rest)) {
-            return std::optional<ComponentResult>();
-        }
-        result.groups.emplace_back(group_names_.front(), std::string(rest));
-        return std::optional<ComponentResult>(std::move(result));
-    }
-    case Matcher::Regexp:
-        break;
+        case Matcher::Regexp: break;
     }
     auto groups = regexp_->exec(input);
     if (!groups) {

@@ -18,7 +18,16 @@ namespace zarn::urlpattern::detail {
 
 // Which canonicalisation the component's fixed text goes through.
 enum class ComponentKind {
-    Protocol, Username, Password, Hostname, Ipv6Hostname, Port, Pathname, OpaquePathname, Search, Hash,
+    Protocol,
+    Username,
+    Password,
+    Hostname,
+    Ipv6Hostname,
+    Port,
+    Pathname,
+    OpaquePathname,
+    Search,
+    Hash,
 };
 
 class Component {

@@ -21,15 +21,15 @@ public:
 private:
     std::optional<std::string>* field(State state) {
         switch (state) {
-        case State::Protocol: return &result_.protocol;
-        case State::Username: return &result_.username;
-        case State::Password: return &result_.password;
-        case State::Hostname: return &result_.hostname;
-        case State::Port: return &result_.port;
-        case State::Pathname: return &result_.pathname;
-        case State::Search: return &result_.search;
-        case State::Hash: return &result_.hash;
-        default: return nullptr;
+            case State::Protocol: return &result_.protocol;
+            case State::Username: return &result_.username;
+            case State::Password: return &result_.password;
+            case State::Hostname: return &result_.hostname;
+            case State::Port: return &result_.port;
+            case State::Pathname: return &result_.pathname;
+            case State::Search: return &result_.search;
+            case State::Hash: return &result_.hash;
+            default: return nullptr;
         }
     }
 
@@ -52,8 +52,7 @@ private:
     }
     bool is_char_here(std::string_view value) const { return is_non_special_pattern_char(token_index_, value); }
     bool next_is_authority_slashes() const {
-        return is_non_special_pattern_char(token_index_ + 1, "/") &&
-               is_non_special_pattern_char(token_index_ + 2, "/");
+        return is_non_special_pattern_char(token_index_ + 1, "/") && is_non_special_pattern_char(token_index_ + 2, "/");
     }
     bool is_search_prefix() const;
     std::string make_component_string() const {
@@ -92,17 +91,16 @@ void ConstructorStringParser::change_state(State new_state, std::size_t skip) {
     if (state_ != State::Init && new_state != State::Done) {
         // Components skipped over on the way get an empty pattern.
         if (is_one_of(state_, {State::Protocol, State::Authority, State::Username, State::Password}) &&
-            is_one_of(new_state, {State::Port, State::Pathname, State::Search, State::Hash}) &&
-            !result_.hostname) {
+            is_one_of(new_state, {State::Port, State::Pathname, State::Search, State::Hash}) && !result_.hostname) {
             result_.hostname = std::string();
         }
-        if (is_one_of(state_, {State::Protocol, State::Authority, State::Username, State::Password,
-                               State::Hostname, State::Port}) &&
+        if (is_one_of(state_, {State::Protocol, State::Authority, State::Username, State::Password, State::Hostname,
+                               State::Port}) &&
             is_one_of(new_state, {State::Search, State::Hash}) && !result_.pathname) {
             result_.pathname = protocol_matches_special_scheme_ ? "/" : "";
         }
-        if (is_one_of(state_, {State::Protocol, State::Authority, State::Username, State::Password,
-                               State::Hostname, State::Port, State::Pathname}) &&
+        if (is_one_of(state_, {State::Protocol, State::Authority, State::Username, State::Password, State::Hostname,
+                               State::Port, State::Pathname}) &&
             new_state == State::Hash && !result_.search) {
             result_.search = std::string();
         }
@@ -144,86 +142,85 @@ Result<void> ConstructorStringParser::compute_protocol_matches_special_scheme() 
 
 Result<void> ConstructorStringParser::step() {
     switch (state_) {
-    case State::Init:
-        if (is_char_here(":")) {
-            rewind_and_set_state(State::Protocol);
-        }
-        break;
-    case State::Protocol:
-        if (is_char_here(":")) {
-            // Special schemes imply an authority and a "/" pathname.
-            if (auto computed = compute_protocol_matches_special_scheme(); !computed) {
-                return computed;
+        case State::Init:
+            if (is_char_here(":")) {
+                rewind_and_set_state(State::Protocol);
             }
-            State next_state = State::Pathname;
-            std::size_t skip = 1;
-            if (next_is_authority_slashes()) {
-                next_state = State::Authority;
-                skip = 3;
-            } else if (protocol_matches_special_scheme_) {
-                next_state = State::Authority;
+            break;
+        case State::Protocol:
+            if (is_char_here(":")) {
+                // Special schemes imply an authority and a "/" pathname.
+                if (auto computed = compute_protocol_matches_special_scheme(); !computed) {
+                    return computed;
+                }
+                State next_state = State::Pathname;
+                std::size_t skip = 1;
+                if (next_is_authority_slashes()) {
+                    next_state = State::Authority;
+                    skip = 3;
+                } else if (protocol_matches_special_scheme_) {
+                    next_state = State::Authority;
+                }
+                change_state(next_state, skip);
             }
-            change_state(next_state, skip);
-        }
-        break;
-    case State::Authority:
-        if (is_char_here("@")) {
-            rewind_and_set_state(State::Username);
-        } else if (is_char_here("/") || is_search_prefix() || is_char_here("#")) {
-            rewind_and_set_state(State::Hostname);
-        }
-        break;
-    case State::Username:
-        if (is_char_here(":")) {
-            change_state(State::Password, 1);
-        } else if (is_char_here("@")) {
-            change_state(State::Hostname, 1);
-        }
-        break;
-    case State::Password:
-        if (is_char_here("@")) {
-            change_state(State::Hostname, 1);
-        }
-        break;
-    case State::Hostname:
-        if (is_char_here("[")) {
-            ++ipv6_bracket_depth_;
-        } else if (is_char_here("]")) {
-            --ipv6_bracket_depth_;
-        } else if (is_char_here(":") && ipv6_bracket_depth_ == 0) {
-            change_state(State::Port, 1);
-        } else if (is_char_here("/")) {
-            change_state(State::Pathname, 0);
-        } else if (is_search_prefix()) {
-            change_state(State::Search, 1);
-        } else if (is_char_here("#")) {
-            change_state(State::Hash, 1);
-        }
-        break;
-    case State::Port:
-        if (is_char_here("/")) {
-            change_state(State::Pathname, 0);
-        } else if (is_search_prefix()) {
-            change_state(State::Search, 1);
-        } else if (is_char_here("#")) {
-            change_state(State::Hash, 1);
-        }
-        break;
-    case State::Pathname:
-        if (is_search_prefix()) {
-            change_state(State::Search, 1);
-        } else if (is_char_here("#")) {
-            change_state(State::Hash, 1);
-        }
-        break;
-    case State::Search:
-        if (is_char_here("#")) {
-            change_state(State::Hash, 1);
-        }
-        break;
-    case State::Hash:
-    case State::Done:
-        break;
+            break;
+        case State::Authority:
+            if (is_char_here("@")) {
+                rewind_and_set_state(State::Username);
+            } else if (is_char_here("/") || is_search_prefix() || is_char_here("#")) {
+                rewind_and_set_state(State::Hostname);
+            }
+            break;
+        case State::Username:
+            if (is_char_here(":")) {
+                change_state(State::Password, 1);
+            } else if (is_char_here("@")) {
+                change_state(State::Hostname, 1);
+            }
+            break;
+        case State::Password:
+            if (is_char_here("@")) {
+                change_state(State::Hostname, 1);
+            }
+            break;
+        case State::Hostname:
+            if (is_char_here("[")) {
+                ++ipv6_bracket_depth_;
+            } else if (is_char_here("]")) {
+                --ipv6_bracket_depth_;
+            } else if (is_char_here(":") && ipv6_bracket_depth_ == 0) {
+                change_state(State::Port, 1);
+            } else if (is_char_here("/")) {
+                change_state(State::Pathname, 0);
+            } else if (is_search_prefix()) {
+                change_state(State::Search, 1);
+            } else if (is_char_here("#")) {
+                change_state(State::Hash, 1);
+            }
+            break;
+        case State::Port:
+            if (is_char_here("/")) {
+                change_state(State::Pathname, 0);
+            } else if (is_search_prefix()) {
+                change_state(State::Search, 1);
+            } else if (is_char_here("#")) {
+                change_state(State::Hash, 1);
+            }
+            break;
+        case State::Pathname:
+            if (is_search_prefix()) {
+                change_state(State::Search, 1);
+            } else if (is_char_here("#")) {
+                change_state(State::Hash, 1);
+            }
+            break;
+        case State::Search:
+            if (is_char_here("#")) {
+                change_state(State::Hash, 1);
+            }
+            break;
+        case State::Hash:
+        case State::Done: break;
     }
     return success();
 }

@@ -42,9 +42,7 @@ void append_ranges(std::string& items, std::span<const CodePointRange> ranges, b
     append_pcre2_range(items, next, 0x10FFFF);
 }
 
-bool is_class_set_syntax_character(char c) {
-    return std::string_view("()[]{}/-\\|").find(c) != std::string_view::npos;
-}
+bool is_class_set_syntax_character(char c) { return std::string_view("()[]{}/-\\|").find(c) != std::string_view::npos; }
 
 bool is_class_set_reserved_punctuator(char c) {
     return std::string_view("&-!#%,:;<=>@`~").find(c) != std::string_view::npos;
@@ -128,8 +126,7 @@ std::string class_set_expression(const ClassSet& set) {
     // Longer strings are tried first, single code points next, the empty
     // string last.
     std::vector<std::u32string> strings = set.strings;
-    std::stable_sort(strings.begin(), strings.end(),
-                     [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    std::stable_sort(strings.begin(), strings.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
     std::vector<std::string> parts;
     bool has_empty = false;
     for (const auto& text : strings) {
@@ -379,31 +376,24 @@ bool EcmaRegexpParser::parse_class_escape_set(ClassSet& set, bool& found) {
     const char c = peek(1);
     std::span<const CodePointRange> ranges;
     switch (c) {
-    case 'd':
-    case 'D':
-        ranges = kDigits;
-        break;
-    case 'w':
-    case 'W':
-        ranges = kWordCharacters;
-        break;
-    case 's':
-    case 'S':
-        ranges = kWhiteSpace;
-        break;
-    case 'p':
-    case 'P': {
-        pos_ += 2;
-        std::string item;
-        if (!parse_property_escape(c == 'P', item)) {
-            return false;
+        case 'd':
+        case 'D': ranges = kDigits; break;
+        case 'w':
+        case 'W': ranges = kWordCharacters; break;
+        case 's':
+        case 'S': ranges = kWhiteSpace; break;
+        case 'p':
+        case 'P': {
+            pos_ += 2;
+            std::string item;
+            if (!parse_property_escape(c == 'P', item)) {
+                return false;
+            }
+            set.items += item;
+            found = true;
+            return true;
         }
-        set.items += item;
-        found = true;
-        return true;
-    }
-    default:
-        return true;
+        default: return true;
     }
     pos_ += 2;
     append_ranges(set.items, ranges, c == 'D' || c == 'W' || c == 'S');

@@ -11,9 +11,7 @@
 namespace zarn::urlpattern::detail {
 namespace {
 
-bool is_syntax_character(char c) {
-    return std::string_view("^$\\.*+?()[]{}|").find(c) != std::string_view::npos;
-}
+bool is_syntax_character(char c) { return std::string_view("^$\\.*+?()[]{}|").find(c) != std::string_view::npos; }
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -112,52 +110,40 @@ bool EcmaRegexpParser::parse_unicode_escape(char32_t& code_point) {
 bool EcmaRegexpParser::parse_character_escape(char32_t& code_point) {
     const char c = peek();
     switch (c) {
-    case 'f':
-        code_point = 0x0C;
-        break;
-    case 'n':
-        code_point = 0x0A;
-        break;
-    case 'r':
-        code_point = 0x0D;
-        break;
-    case 't':
-        code_point = 0x09;
-        break;
-    case 'v':
-        code_point = 0x0B;
-        break;
-    case 'c':
-        if (!is_ascii_alpha(peek(1))) {
-            return fail("invalid escape");
+        case 'f': code_point = 0x0C; break;
+        case 'n': code_point = 0x0A; break;
+        case 'r': code_point = 0x0D; break;
+        case 't': code_point = 0x09; break;
+        case 'v': code_point = 0x0B; break;
+        case 'c':
+            if (!is_ascii_alpha(peek(1))) {
+                return fail("invalid escape");
+            }
+            code_point = static_cast<char32_t>(peek(1) % 32);
+            ++pos_;
+            break;
+        case '0':
+            if (is_ascii_digit(peek(1))) {
+                return fail("invalid decimal escape");
+            }
+            code_point = 0;
+            break;
+        case 'x': {
+            ++pos_;
+            const auto value = parse_hex_digits(2);
+            if (!value) {
+                return fail("invalid escape");
+            }
+            code_point = *value;
+            return true;
         }
-        code_point = static_cast<char32_t>(peek(1) % 32);
-        ++pos_;
-        break;
-    case '0':
-        if (is_ascii_digit(peek(1))) {
-            return fail("invalid decimal escape");
-        }
-        code_point = 0;
-        break;
-    case 'x': {
-        ++pos_;
-        const auto value = parse_hex_digits(2);
-        if (!value) {
-            return fail("invalid escape");
-        }
-        code_point = *value;
-        return true;
-    }
-    case 'u':
-        ++pos_;
-        return parse_unicode_escape(code_point);
-    default:
-        if (!is_syntax_character(c) && c != '/') {
-            return fail("invalid escape");
-        }
-        code_point = static_cast<unsigned char>(c);
-        break;
+        case 'u': ++pos_; return parse_unicode_escape(code_point);
+        default:
+            if (!is_syntax_character(c) && c != '/') {
+                return fail("invalid escape");
+            }
+            code_point = static_cast<unsigned char>(c);
+            break;
     }
     ++pos_;
     return true;

@@ -19,10 +19,8 @@ constexpr std::string_view kDot = "[^\\n\\r\\x{2028}\\x{2029}]";
 constexpr std::string_view kAnyCodePoint = "[\\x{0}-\\x{10ffff}]";
 constexpr std::string_view kLineStart = "(?<![\\n\\r\\x{2028}\\x{2029}])";
 constexpr std::string_view kLineEnd = "(?![^\\n\\r\\x{2028}\\x{2029}])";
-constexpr std::string_view kWordBoundary =
-    "(?:(?<=[0-9A-Z_a-z])(?![0-9A-Z_a-z])|(?<![0-9A-Z_a-z])(?=[0-9A-Z_a-z]))";
-constexpr std::string_view kNotWordBoundary =
-    "(?:(?<=[0-9A-Z_a-z])(?=[0-9A-Z_a-z])|(?<![0-9A-Z_a-z])(?![0-9A-Z_a-z]))";
+constexpr std::string_view kWordBoundary = "(?:(?<=[0-9A-Z_a-z])(?![0-9A-Z_a-z])|(?<![0-9A-Z_a-z])(?=[0-9A-Z_a-z]))";
+constexpr std::string_view kNotWordBoundary = "(?:(?<=[0-9A-Z_a-z])(?=[0-9A-Z_a-z])|(?<![0-9A-Z_a-z])(?![0-9A-Z_a-z]))";
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -174,36 +172,32 @@ bool EcmaRegexpParser::parse_term() {
     const std::size_t groups_before = group_names_.size();
     const bool group_atom = peek() == '(';
     switch (peek()) {
-    case '.':
-        ++pos_;
-        out_ += dot_all_ ? kAnyCodePoint : kDot;
-        break;
-    case '(':
-        if (!parse_group()) {
-            return false;
-        }
-        break;
-    case '[':
-        if (!parse_class()) {
-            return false;
-        }
-        break;
-    case '\\':
-        if (!parse_atom_escape()) {
-            return false;
-        }
-        break;
-    case '*':
-    case '+':
-    case '?':
-        return fail("nothing to repeat");
-    case '{':
-    case '}':
-    case ']':
-        return fail("lone quantifier brackets");
-    default:
-        append_pcre2_literal(out_, next_code_point());
-        break;
+        case '.':
+            ++pos_;
+            out_ += dot_all_ ? kAnyCodePoint : kDot;
+            break;
+        case '(':
+            if (!parse_group()) {
+                return false;
+            }
+            break;
+        case '[':
+            if (!parse_class()) {
+                return false;
+            }
+            break;
+        case '\\':
+            if (!parse_atom_escape()) {
+                return false;
+            }
+            break;
+        case '*':
+        case '+':
+        case '?': return fail("nothing to repeat");
+        case '{':
+        case '}':
+        case ']': return fail("lone quantifier brackets");
+        default: append_pcre2_literal(out_, next_code_point()); break;
     }
     const std::size_t quantifier_start = out_.size();
     bool found = false;
@@ -361,8 +355,6 @@ bool EcmaRegexpParser::parse_modifier_group() {
     return true;
 }
 
-Result<TranslatedRegexp> translate_ecma_regexp(std::string_view source) {
-    return EcmaRegexpParser(source).translate();
-}
+Result<TranslatedRegexp> translate_ecma_regexp(std::string_view source) { return EcmaRegexpParser(source).translate(); }
 
 }  // namespace zarn::urlpattern::detail

@@ -58,9 +58,7 @@ private:
 
     // Reading.
     bool at_end() const { return pos_ >= source_.size(); }
-    char peek(std::size_t ahead = 0) const {
-        return pos_ + ahead < source_.size() ? source_[pos_ + ahead] : '\0';
-    }
+    char peek(std::size_t ahead = 0) const { return pos_ + ahead < source_.size() ? source_[pos_ + ahead] : '\0'; }
     bool looking_at(std::string_view text) const { return source_.substr(pos_).starts_with(text); }
     bool eat(char c) {
         if (!at_end() && source_[pos_] == c) {

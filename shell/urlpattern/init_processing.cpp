@@ -124,8 +124,8 @@ Result<Init> process_init(const Init& init, InitType type) {
     }
     const std::string protocol = result.protocol.value_or(std::string());
     if (init.port) {
-        Result<std::string> port = type == InitType::Pattern ? Result<std::string>(*init.port)
-                                                             : canonicalize_port(*init.port, protocol);
+        Result<std::string> port =
+            type == InitType::Pattern ? Result<std::string>(*init.port) : canonicalize_port(*init.port, protocol);
         if (!assign(result.port, std::move(port), error)) {
             return error;
         }
@@ -143,7 +143,7 @@ Result<Init> process_init(const Init& init, InitType type) {
         Result<std::string> processed = pathname;
         if (type == InitType::Url) {
             processed = protocol.empty() || url::is_special_scheme(protocol) ? canonicalize_pathname(pathname)
-                                                                            : canonicalize_opaque_pathname(pathname);
+                                                                             : canonicalize_opaque_pathname(pathname);
         }
         if (!assign(result.pathname, std::move(processed), error)) {
             return error;

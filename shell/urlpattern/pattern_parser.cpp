@@ -94,8 +94,7 @@ Result<PartList> PatternParser::run() {
                 return std::move(added).error();
             }
             const Token* modifier_token = try_consume_modifier();
-            if (auto added = add_part(std::move(prefix), name_token, regexp_or_wildcard, {}, modifier_token);
-                !added) {
+            if (auto added = add_part(std::move(prefix), name_token, regexp_or_wildcard, {}, modifier_token); !added) {
                 return std::move(added).error();
             }
             continue;
@@ -120,8 +119,8 @@ Result<PartList> PatternParser::run() {
                 return make_error("invalid pattern: \"{\" without a matching \"}\"");
             }
             const Token* modifier_token = try_consume_modifier();
-            if (auto added = add_part(std::move(prefix), name_token, regexp_or_wildcard, std::move(suffix),
-                                      modifier_token);
+            if (auto added =
+                    add_part(std::move(prefix), name_token, regexp_or_wildcard, std::move(suffix), modifier_token);
                 !added) {
                 return std::move(added).error();
             }
@@ -169,9 +168,8 @@ PartModifier modifier_of(const Token* token) {
     return PartModifier::None;
 }
 
-Result<void> PatternParser::add_part(std::string prefix, const Token* name_token,
-                                     const Token* regexp_or_wildcard, std::string suffix,
-                                     const Token* modifier_token) {
+Result<void> PatternParser::add_part(std::string prefix, const Token* name_token, const Token* regexp_or_wildcard,
+                                     std::string suffix, const Token* modifier_token) {
     const PartModifier modifier = modifier_of(modifier_token);
     if (name_token == nullptr && regexp_or_wildcard == nullptr && modifier == PartModifier::None) {
         // A plain "{text}" grouping joins the surrounding fixed text.

@@ -10,14 +10,10 @@ namespace {
 
 std::string_view modifier_string(PartModifier modifier) {
     switch (modifier) {
-    case PartModifier::ZeroOrMore:
-        return "*";
-    case PartModifier::Optional:
-        return "?";
-    case PartModifier::OneOrMore:
-        return "+";
-    case PartModifier::None:
-        break;
+        case PartModifier::ZeroOrMore: return "*";
+        case PartModifier::Optional: return "?";
+        case PartModifier::OneOrMore: return "+";
+        case PartModifier::None: break;
     }
     return "";
 }
@@ -45,12 +41,22 @@ std::string escape_regexp_string(std::string_view input) {
     result.reserve(input.size());
     for (const char c : input) {
         switch (c) {
-        case '.': case '+': case '*': case '?': case '^': case '$': case '{': case '}':
-        case '(': case ')': case '[': case ']': case '|': case '/': case '\\':
-            result += '\\';
-            break;
-        default:
-            break;
+            case '.':
+            case '+':
+            case '*':
+            case '?':
+            case '^':
+            case '$':
+            case '{':
+            case '}':
+            case '(':
+            case ')':
+            case '[':
+            case ']':
+            case '|':
+            case '/':
+            case '\\': result += '\\'; break;
+            default: break;
         }
         result += c;
     }
@@ -62,11 +68,16 @@ std::string escape_pattern_string(std::string_view input) {
     result.reserve(input.size());
     for (const char c : input) {
         switch (c) {
-        case '+': case '*': case '?': case ':': case '{': case '}': case '(': case ')': case '\\':
-            result += '\\';
-            break;
-        default:
-            break;
+            case '+':
+            case '*':
+            case '?':
+            case ':':
+            case '{':
+            case '}':
+            case '(':
+            case ')':
+            case '\\': result += '\\'; break;
+            default: break;
         }
         result += c;
     }
@@ -94,8 +105,7 @@ GeneratedRegexp generate_regexp_and_names(const PartList& parts, const PatternOp
         } else if (part.type == PartType::FullWildcard) {
             regexp_value = kFullWildcardRegexp;
         }
-        const bool repeats =
-            part.modifier == PartModifier::ZeroOrMore || part.modifier == PartModifier::OneOrMore;
+        const bool repeats = part.modifier == PartModifier::ZeroOrMore || part.modifier == PartModifier::OneOrMore;
         if (part.prefix.empty() && part.suffix.empty()) {
             if (!repeats) {
                 result += "(" + regexp_value + ")";
@@ -116,8 +126,8 @@ GeneratedRegexp generate_regexp_and_names(const PartList& parts, const PatternOp
         }
         // The prefix and suffix separate repetitions but do not lead the
         // first one or trail the last one.
-        result += "(?:" + prefix + "((?:" + regexp_value + ")(?:" + suffix + prefix + "(?:" + regexp_value +
-                  "))*)" + suffix + ")";
+        result += "(?:" + prefix + "((?:" + regexp_value + ")(?:" + suffix + prefix + "(?:" + regexp_value + "))*)" +
+                  suffix + ")";
         if (part.modifier == PartModifier::ZeroOrMore) {
             result += "?";
         }
@@ -144,20 +154,17 @@ std::string generate_pattern_string(const PartList& parts, const PatternOptions&
         const bool custom_name = !part.name.empty() && !is_ascii_digit(part.name[0]);
         bool needs_grouping = !part.suffix.empty() || (!part.prefix.empty() && part.prefix != options.prefix);
         if (!needs_grouping && custom_name && part.type == PartType::SegmentWildcard &&
-            part.modifier == PartModifier::None && next != nullptr && next->prefix.empty() &&
-            next->suffix.empty()) {
+            part.modifier == PartModifier::None && next != nullptr && next->prefix.empty() && next->suffix.empty()) {
             // A following name character would otherwise read as part of
             // this group's name.
             if (next->type == PartType::FixedText) {
-                needs_grouping = !next->value.empty() &&
-                                 is_valid_name_code_point(first_code_point(next->value), false);
+                needs_grouping = !next->value.empty() && is_valid_name_code_point(first_code_point(next->value), false);
             } else {
                 needs_grouping = !next->name.empty() && is_ascii_digit(next->name[0]);
             }
         }
-        if (!needs_grouping && part.prefix.empty() && previous != nullptr &&
-            previous->type == PartType::FixedText && !previous->value.empty() &&
-            last_code_point(previous->value) == options.prefix) {
+        if (!needs_grouping && part.prefix.empty() && previous != nullptr && previous->type == PartType::FixedText &&
+            !previous->value.empty() && last_code_point(previous->value) == options.prefix) {
             needs_grouping = true;
         }
         if (needs_grouping) {
@@ -173,8 +180,7 @@ std::string generate_pattern_string(const PartList& parts, const PatternOptions&
             result += "(" + segment_wildcard_regexp(options) + ")";
         } else if (part.type == PartType::FullWildcard) {
             if (!custom_name && (previous == nullptr || previous->type == PartType::FixedText ||
-                                 previous->modifier != PartModifier::None || needs_grouping ||
-                                 !part.prefix.empty())) {
+                                 previous->modifier != PartModifier::None || needs_grouping || !part.prefix.empty())) {
                 result += "*";
             } else {
                 result += "(";

@@ -75,8 +75,8 @@ Result<Pcre2Regexp> Pcre2Regexp::compile(const TranslatedRegexp& translated, boo
     int error_code = 0;
     PCRE2_SIZE error_offset = 0;
     Pcre2Regexp regexp;
-    regexp.code_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), options,
-                                     &error_code, &error_offset, nullptr));
+    regexp.code_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), options, &error_code,
+                                     &error_offset, nullptr));
     if (!regexp.code_) {
         return make_error("invalid regular expression: " + error_text(error_code));
     }

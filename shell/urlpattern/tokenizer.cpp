@@ -19,13 +19,11 @@ private:
         next_index_ = index;
         get_next_code_point();
     }
-    void add_token(TokenType type, std::size_t next_position, std::size_t value_position,
-                   std::size_t value_length) {
+    void add_token(TokenType type, std::size_t next_position, std::size_t value_position, std::size_t value_length) {
         tokens_.push_back(Token{type, index_, std::string(input_.substr(value_position, value_length))});
         index_ = next_position;
     }
-    void add_token_with_default_length(TokenType type, std::size_t next_position,
-                                       std::size_t value_position) {
+    void add_token_with_default_length(TokenType type, std::size_t next_position, std::size_t value_position) {
         add_token(type, next_position, value_position, next_position - value_position);
     }
     void add_token_with_default_position_and_length(TokenType type) {
@@ -60,43 +58,34 @@ Result<std::vector<Token>> Tokenizer::run() {
     while (index_ < input_.size()) {
         seek_and_get_next_code_point(index_);
         switch (code_point_) {
-        case U'*':
-            add_token_with_default_position_and_length(TokenType::Asterisk);
-            continue;
-        case U'+':
-        case U'?':
-            add_token_with_default_position_and_length(TokenType::OtherModifier);
-            continue;
-        case U'\\': {
-            if (at_last_code_point()) {
-                if (!process_error(next_index_, index_)) {
+            case U'*': add_token_with_default_position_and_length(TokenType::Asterisk); continue;
+            case U'+':
+            case U'?': add_token_with_default_position_and_length(TokenType::OtherModifier); continue;
+            case U'\\': {
+                if (at_last_code_point()) {
+                    if (!process_error(next_index_, index_)) {
+                        return tokenize_error(index_);
+                    }
+                    continue;
+                }
+                const std::size_t escaped_index = next_index_;
+                get_next_code_point();
+                add_token_with_default_length(TokenType::EscapedChar, next_index_, escaped_index);
+                continue;
+            }
+            case U'{': add_token_with_default_position_and_length(TokenType::Open); continue;
+            case U'}': add_token_with_default_position_and_length(TokenType::Close); continue;
+            case U':':
+                if (!tokenize_name()) {
                     return tokenize_error(index_);
                 }
                 continue;
-            }
-            const std::size_t escaped_index = next_index_;
-            get_next_code_point();
-            add_token_with_default_length(TokenType::EscapedChar, next_index_, escaped_index);
-            continue;
-        }
-        case U'{':
-            add_token_with_default_position_and_length(TokenType::Open);
-            continue;
-        case U'}':
-            add_token_with_default_position_and_length(TokenType::Close);
-            continue;
-        case U':':
-            if (!tokenize_name()) {
-                return tokenize_error(index_);
-            }
-            continue;
-        case U'(':
-            if (!tokenize_regexp()) {
-                return tokenize_error(index_);
-            }
-            continue;
-        default:
-            add_token_with_default_position_and_length(TokenType::Char);
+            case U'(':
+                if (!tokenize_regexp()) {
+                    return tokenize_error(index_);
+                }
+                continue;
+            default: add_token_with_default_position_and_length(TokenType::Char);
         }
     }
     add_token_with_default_length(TokenType::End, index_, index_);

@@ -12,10 +12,10 @@
 namespace zarn::urlpattern::detail {
 
 enum class TokenType {
-    Open,           // "{"
-    Close,          // "}"
-    Regexp,         // "(...)"; the value is the text between the parentheses
-    Name,           // ":name"; the value is the name
+    Open,    // "{"
+    Close,   // "}"
+    Regexp,  // "(...)"; the value is the text between the parentheses
+    Name,    // ":name"; the value is the name
     Char,
     EscapedChar,    // "\x"; the value is the escaped code point
     OtherModifier,  // "?" or "+"

@@ -165,8 +165,8 @@ Result<PatternComponents> create(const Init& init, Options options) {
         !compile(impl.hash, *values.hash, ComponentKind::Hash, case_options)) {
         return error;
     }
-    impl.origin_only = impl.pathname.matches_any_special_path() && impl.search.is_full_wildcard() &&
-                       impl.hash.is_full_wildcard();
+    impl.origin_only =
+        impl.pathname.matches_any_special_path() && impl.search.is_full_wildcard() && impl.hash.is_full_wildcard();
     return impl;
 }
 
@@ -248,10 +248,14 @@ Result<std::optional<MatchResult>> UrlPattern::exec(const Input& input) const {
     }
     const ComponentTexts& t = **texts;
     const std::tuple<const Component*, const std::string*, ComponentResult*> steps[] = {
-        {&impl_->protocol, &t.protocol, &result.protocol}, {&impl_->username, &t.username, &result.username},
-        {&impl_->password, &t.password, &result.password}, {&impl_->hostname, &t.hostname, &result.hostname},
-        {&impl_->port, &t.port, &result.port},             {&impl_->pathname, &t.pathname, &result.pathname},
-        {&impl_->search, &t.search, &result.search},       {&impl_->hash, &t.hash, &result.hash},
+        {&impl_->protocol, &t.protocol, &result.protocol},
+        {&impl_->username, &t.username, &result.username},
+        {&impl_->password, &t.password, &result.password},
+        {&impl_->hostname, &t.hostname, &result.hostname},
+        {&impl_->port, &t.port, &result.port},
+        {&impl_->pathname, &t.pathname, &result.pathname},
+        {&impl_->search, &t.search, &result.search},
+        {&impl_->hash, &t.hash, &result.hash},
     };
     for (const auto& [component, text, into] : steps) {
         auto matched = component->exec(*text);

@@ -18,8 +18,7 @@ namespace zarn::urlpattern {
 
 // The URLPatternInit dictionary.
 struct Init {
-    std::optional<std::string> protocol, username, password, hostname, port,
-        pathname, search, hash, base_url;
+    std::optional<std::string> protocol, username, password, hostname, port, pathname, search, hash, base_url;
 };
 
 struct Options {
@@ -51,8 +50,7 @@ struct Input {
 class UrlPattern {
 public:
     // The constructor-string form, with an optional base URL.
-    static Result<UrlPattern> compile(std::string_view pattern,
-                                      std::optional<std::string_view> base_url = std::nullopt,
+    static Result<UrlPattern> compile(std::string_view pattern, std::optional<std::string_view> base_url = std::nullopt,
                                       Options options = {});
     // The dictionary form.
     static Result<UrlPattern> compile(const Init& init, Options options = {});

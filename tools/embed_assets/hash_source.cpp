@@ -22,8 +22,7 @@ struct GFreeDeleter {
 
 std::string sha256_hash_source(std::string_view bytes) {
     std::unique_ptr<GChecksum, ChecksumDeleter> checksum(g_checksum_new(G_CHECKSUM_SHA256));
-    g_checksum_update(checksum.get(), reinterpret_cast<const guchar*>(bytes.data()),
-                      static_cast<gssize>(bytes.size()));
+    g_checksum_update(checksum.get(), reinterpret_cast<const guchar*>(bytes.data()), static_cast<gssize>(bytes.size()));
     std::array<std::uint8_t, 32> digest{};
     gsize digest_size = digest.size();
     g_checksum_get_digest(checksum.get(), digest.data(), &digest_size);

@@ -6,8 +6,7 @@ namespace zarn::gen_grants {
 
 namespace {
 
-Result<std::vector<std::string>> read_remote_urls(const nlohmann::json& document,
-                                                  const std::filesystem::path& file,
+Result<std::vector<std::string>> read_remote_urls(const nlohmann::json& document, const std::filesystem::path& file,
                                                   const Definitions& definitions) {
     const auto remote = document.find("remote");
     if (remote == document.end()) {
@@ -53,9 +52,8 @@ Result<std::string> substitute(std::string_view text, const Definitions& definit
         const std::string_view name = text.substr(open + 2, close - open - 2);
         const auto value = definitions.find(name);
         if (value == definitions.end()) {
-            return file_error(file, "unknown placeholder ${" + std::string(name) + "} in '" +
-                                        std::string(text) + "' (no --define " +
-                                        std::string(name) + "=...)");
+            return file_error(file, "unknown placeholder ${" + std::string(name) + "} in '" + std::string(text) +
+                                        "' (no --define " + std::string(name) + "=...)");
         }
         result.append(value->second);
         position = close + 1;
@@ -63,15 +61,13 @@ Result<std::string> substitute(std::string_view text, const Definitions& definit
     return result;
 }
 
-Result<Capability> load_capability(const std::filesystem::path& file,
-                                   const Definitions& definitions) {
+Result<Capability> load_capability(const std::filesystem::path& file, const Definitions& definitions) {
     auto document = read_json_object(file);
     if (!document) {
         return std::move(document).error();
     }
-    if (auto members = check_members(*document, file,
-                                     {"identifier", "description", "windows", "webviews", "local",
-                                      "remote", "permissions"});
+    if (auto members = check_members(
+            *document, file, {"identifier", "description", "windows", "webviews", "local", "remote", "permissions"});
         !members) {
         return std::move(members).error();
     }

@@ -31,7 +31,6 @@ using Definitions = std::map<std::string, std::string, std::less<>>;
 Result<std::string> substitute(std::string_view text, const Definitions& definitions,
                                const std::filesystem::path& file);
 
-Result<Capability> load_capability(const std::filesystem::path& file,
-                                   const Definitions& definitions);
+Result<Capability> load_capability(const std::filesystem::path& file, const Definitions& definitions);
 
 }  // namespace zarn::gen_grants

@@ -26,8 +26,7 @@ bool is_identifier(std::string_view text) {
         return false;
     }
     for (const char c : text) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (c >= '0' && c <= '9') || c == '_';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
         if (!ok) {
             return false;
         }
@@ -83,8 +82,7 @@ public:
     explicit ListPool(std::string prefix) : prefix_(std::move(prefix)) {}
 
     template <class List>
-    std::string name_for(const List& list, std::ostringstream& out, std::string_view type,
-                         auto&& element) {
+    std::string name_for(const List& list, std::ostringstream& out, std::string_view type, auto&& element) {
         if (list.empty()) {
             return "{}";
         }
@@ -95,8 +93,7 @@ public:
         const auto [entry, fresh] = names_.emplace(body.str(), "");
         if (fresh) {
             entry->second = prefix_ + std::to_string(names_.size() - 1);
-            out << "constexpr " << type << " " << entry->second << "[] = {\n"
-                << entry->first << "};\n\n";
+            out << "constexpr " << type << " " << entry->second << "[] = {\n" << entry->first << "};\n\n";
         }
         return entry->second;
     }
@@ -107,16 +104,14 @@ private:
 };
 
 void emit_keys(std::ostringstream& out, std::string_view array,
-               const std::map<std::string, std::vector<std::size_t>>& keys,
-               std::ostringstream& lists, ListPool& pool) {
+               const std::map<std::string, std::vector<std::size_t>>& keys, std::ostringstream& lists, ListPool& pool) {
     if (keys.empty()) {
         return;
     }
     out << "constexpr KeySource " << array << "[] = {\n";
     for (const auto& [key, grants] : keys) {
-        const std::string list = pool.name_for(grants, lists, "std::size_t", [](std::size_t index) {
-            return std::to_string(index);
-        });
+        const std::string list =
+            pool.name_for(grants, lists, "std::size_t", [](std::size_t index) { return std::to_string(index); });
         out << "    {" << literal(key) << ", " << list << "},\n";
     }
     out << "};\n\n";

@@ -42,24 +42,19 @@ Result<void> check_members(const nlohmann::json& object, const std::filesystem::
 Result<std::string> read_string(const nlohmann::json& object, std::string_view name,
                                 const std::filesystem::path& file) {
     const auto member = object.find(name);
-    if (member == object.end() || !member->is_string() ||
-        member->get_ref<const std::string&>().empty()) {
-        return file_error(file, "malformed: \"" + std::string(name) +
-                                    "\" must be a non-empty string");
+    if (member == object.end() || !member->is_string() || member->get_ref<const std::string&>().empty()) {
+        return file_error(file, "malformed: \"" + std::string(name) + "\" must be a non-empty string");
     }
     return member->get<std::string>();
 }
 
-Result<std::vector<std::string>> read_string_array(const nlohmann::json& object,
-                                                   std::string_view name,
-                                                   const std::filesystem::path& file,
-                                                   Presence presence) {
+Result<std::vector<std::string>> read_string_array(const nlohmann::json& object, std::string_view name,
+                                                   const std::filesystem::path& file, Presence presence) {
     const auto member = object.find(name);
     if (member == object.end() && presence == Presence::Optional) {
         return std::vector<std::string>{};
     }
-    const Error malformed =
-        file_error(file, "malformed: \"" + std::string(name) + "\" must be an array of strings");
+    const Error malformed = file_error(file, "malformed: \"" + std::string(name) + "\" must be an array of strings");
     if (member == object.end() || !member->is_array()) {
         return malformed;
     }

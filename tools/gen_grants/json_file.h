@@ -22,16 +22,13 @@ Result<void> check_members(const nlohmann::json& object, const std::filesystem::
                            std::initializer_list<std::string_view> known);
 
 // A member that must be a non-empty string.
-Result<std::string> read_string(const nlohmann::json& object, std::string_view name,
-                                const std::filesystem::path& file);
+Result<std::string> read_string(const nlohmann::json& object, std::string_view name, const std::filesystem::path& file);
 
 // A member that must be an array of strings; an absent member is an error
 // unless `optional` is set, when it reads as empty.
 enum class Presence { Required, Optional };
-Result<std::vector<std::string>> read_string_array(const nlohmann::json& object,
-                                                   std::string_view name,
-                                                   const std::filesystem::path& file,
-                                                   Presence presence);
+Result<std::vector<std::string>> read_string_array(const nlohmann::json& object, std::string_view name,
+                                                   const std::filesystem::path& file, Presence presence);
 
 // "<file>: <detail>".
 Error file_error(const std::filesystem::path& file, std::string_view detail);

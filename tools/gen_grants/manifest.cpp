@@ -15,10 +15,9 @@ bool is_command_name(std::string_view name) {
 }
 
 bool is_manifest_key(std::string_view key) {
-    return !key.empty() && key.front() != ':' && key.back() != ':' &&
-           std::all_of(key.begin(), key.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == ':';
-           });
+    return !key.empty() && key.front() != ':' && key.back() != ':' && std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == ':';
+    });
 }
 
 std::string hyphenated(std::string_view command) {
@@ -39,8 +38,7 @@ Result<Manifest> load_manifest(const std::filesystem::path& file) {
     if (!document) {
         return std::move(document).error();
     }
-    if (auto members = check_members(*document, file, {"manifest", "description", "commands", "default"});
-        !members) {
+    if (auto members = check_members(*document, file, {"manifest", "description", "commands", "default"}); !members) {
         return std::move(members).error();
     }
     Manifest manifest;
@@ -60,13 +58,12 @@ Result<Manifest> load_manifest(const std::filesystem::path& file) {
     manifest.commands = std::move(commands).value();
     for (const std::string& command : manifest.commands) {
         if (!is_command_name(command)) {
-            return file_error(file, "malformed: command name '" + command +
-                                        "' must use lower case letters, digits and '_'");
+            return file_error(file,
+                              "malformed: command name '" + command + "' must use lower case letters, digits and '_'");
         }
         const std::string name = hyphenated(command);
         const bool fresh =
-            manifest.permissions.emplace("allow-" + name, Permission{PermissionKind::Allow, command})
-                .second;
+            manifest.permissions.emplace("allow-" + name, Permission{PermissionKind::Allow, command}).second;
         manifest.permissions.emplace("deny-" + name, Permission{PermissionKind::Deny, command});
         if (!fresh) {
             return file_error(file, "malformed: command '" + command + "' is listed twice");

@@ -26,22 +26,19 @@ public:
 
     // `owner` is the manifest a bare name belongs to ("" where bare names
     // are not allowed); `file` is where the identifier is written.
-    Result<void> expand(std::string_view identifier, std::string_view owner,
-                        const std::filesystem::path& file, Expansion& out) {
+    Result<void> expand(std::string_view identifier, std::string_view owner, const std::filesystem::path& file,
+                        Expansion& out) {
         const std::size_t colon = identifier.rfind(':');
         if (colon == std::string_view::npos && owner.empty()) {
-            return file_error(file, "permission identifier '" + std::string(identifier) +
-                                        "' names no manifest");
+            return file_error(file, "permission identifier '" + std::string(identifier) + "' names no manifest");
         }
-        const std::string_view manifest_key =
-            colon == std::string_view::npos ? owner : identifier.substr(0, colon);
-        const std::string_view name =
-            colon == std::string_view::npos ? identifier : identifier.substr(colon + 1);
+        const std::string_view manifest_key = colon == std::string_view::npos ? owner : identifier.substr(0, colon);
+        const std::string_view name = colon == std::string_view::npos ? identifier : identifier.substr(colon + 1);
         const std::string qualified = std::string(manifest_key) + ":" + std::string(name);
         const auto manifest = manifests_.find(manifest_key);
         if (manifest == manifests_.end()) {
-            return file_error(file, "unknown manifest '" + std::string(manifest_key) +
-                                        "' in permission identifier '" + qualified + "'");
+            return file_error(file, "unknown manifest '" + std::string(manifest_key) + "' in permission identifier '" +
+                                        qualified + "'");
         }
         if (name == "default") {
             return expand_default(*manifest->second, qualified, file, out);
@@ -50,8 +47,7 @@ public:
         if (permission == manifest->second->permissions.end()) {
             return file_error(file, "unknown permission identifier '" + qualified + "'");
         }
-        std::string key =
-            "plugin:" + manifest->second->service() + "|" + permission->second.command;
+        std::string key = "plugin:" + manifest->second->service() + "|" + permission->second.command;
         if (permission->second.kind == PermissionKind::Allow) {
             out.allowed.insert(std::move(key));
         } else {
@@ -63,8 +59,7 @@ public:
 private:
     Result<void> expand_default(const Manifest& manifest, const std::string& qualified,
                                 const std::filesystem::path& file, Expansion& out) {
-        if (std::find(default_stack_.begin(), default_stack_.end(), qualified) !=
-            default_stack_.end()) {
+        if (std::find(default_stack_.begin(), default_stack_.end(), qualified) != default_stack_.end()) {
             return file_error(file, "default set '" + qualified + "' includes itself");
         }
         default_stack_.push_back(qualified);
@@ -87,9 +82,8 @@ Result<ManifestIndex> index_manifests(const std::vector<Manifest>& manifests) {
     for (const Manifest& manifest : manifests) {
         const auto [entry, fresh] = index.emplace(manifest.key, &manifest);
         if (!fresh) {
-            return file_error(manifest.file, "manifest '" + manifest.key +
-                                                 "' is also defined in " +
-                                                 entry->second->file.string());
+            return file_error(manifest.file,
+                              "manifest '" + manifest.key + "' is also defined in " + entry->second->file.string());
         }
     }
     return index;
@@ -119,8 +113,8 @@ std::vector<std::size_t> add_grants(const Capability& capability, ResolvedTable&
     return indices;
 }
 
-void append_grants(std::map<std::string, std::vector<std::size_t>>& map,
-                   const std::set<std::string>& keys, const std::vector<std::size_t>& grants) {
+void append_grants(std::map<std::string, std::vector<std::size_t>>& map, const std::set<std::string>& keys,
+                   const std::vector<std::size_t>& grants) {
     for (const std::string& key : keys) {
         auto& list = map[key];
         list.insert(list.end(), grants.begin(), grants.end());
@@ -129,8 +123,7 @@ void append_grants(std::map<std::string, std::vector<std::size_t>>& map,
 
 }  // namespace
 
-Result<ResolvedTable> resolve(const std::vector<Capability>& capabilities,
-                              const std::vector<Manifest>& manifests) {
+Result<ResolvedTable> resolve(const std::vector<Capability>& capabilities, const std::vector<Manifest>& manifests) {
     auto index = index_manifests(manifests);
     if (!index) {
         return std::move(index).error();
@@ -140,8 +133,7 @@ Result<ResolvedTable> resolve(const std::vector<Capability>& capabilities,
     // fails the build even before a capability uses it.
     for (const Manifest& manifest : manifests) {
         Expansion unused;
-        if (auto checked = expander.expand(manifest.key + ":default", "", manifest.file, unused);
-            !checked) {
+        if (auto checked = expander.expand(manifest.key + ":default", "", manifest.file, unused); !checked) {
             return std::move(checked).error();
         }
     }
@@ -149,8 +141,7 @@ Result<ResolvedTable> resolve(const std::vector<Capability>& capabilities,
     for (const Capability& capability : capabilities) {
         Expansion expansion;
         for (const std::string& identifier : capability.permissions) {
-            if (auto expanded = expander.expand(identifier, "", capability.file, expansion);
-                !expanded) {
+            if (auto expanded = expander.expand(identifier, "", capability.file, expansion); !expanded) {
                 return std::move(expanded).error();
             }
         }

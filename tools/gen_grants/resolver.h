@@ -34,7 +34,6 @@ struct ResolvedTable {
 // Fails on a repeated manifest key, an identifier whose manifest or
 // permission does not exist, or a default set that includes itself; the
 // message names the file the identifier is written in.
-Result<ResolvedTable> resolve(const std::vector<Capability>& capabilities,
-                              const std::vector<Manifest>& manifests);
+Result<ResolvedTable> resolve(const std::vector<Capability>& capabilities, const std::vector<Manifest>& manifests);
 
 }  // namespace zarn::gen_grants

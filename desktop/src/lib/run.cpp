@@ -6,12 +6,12 @@
 #include "desktop/src/lib/commands.h"
 #include "desktop/src/lib/description.h"
 #include "desktop/src/lib/hooks.h"
+#include "services/opener/opener_service.h"
+#include "services/window_state/window_state_service.h"
 #include "shell/app/app_builder.h"
 #include "shell/app/context_thread.h"
 #include "shell/app/fatal.h"
 #include "shell/platform/gtk/gtk_backend.h"
-#include "services/opener/opener_service.h"
-#include "services/window_state/window_state_service.h"
 
 namespace zarn::desktop {
 

@@ -28,8 +28,8 @@ std::string flag(bool value) { return value ? "true" : "false"; }
 
 void append_record(std::string& out, const WindowSnapshot& s) {
     const std::string values[] = {
-        std::to_string(s.width),  std::to_string(s.height), std::to_string(s.x),  std::to_string(s.y),
-        std::to_string(s.prev_x), std::to_string(s.prev_y), flag(s.maximized),    flag(s.visible),
+        std::to_string(s.width),  std::to_string(s.height), std::to_string(s.x), std::to_string(s.y),
+        std::to_string(s.prev_x), std::to_string(s.prev_y), flag(s.maximized),   flag(s.visible),
         flag(s.decorated),        flag(s.fullscreen),
     };
     static_assert(std::size(values) == std::size(kSnapshotFieldNames));

@@ -14,7 +14,9 @@ using platform::PlatformWindow;
 json to_json(const platform::PhysicalSize& s) { return {{"width", s.width}, {"height", s.height}}; }
 json to_json(const platform::PhysicalPosition& p) { return {{"x", p.x}, {"y", p.y}}; }
 json to_json(const platform::Monitor& m) {
-    return {{"name", m.name}, {"position", to_json(m.position)}, {"size", to_json(m.size)},
+    return {{"name", m.name},
+            {"position", to_json(m.position)},
+            {"size", to_json(m.size)},
             {"scaleFactor", m.scale_factor}};
 }
 

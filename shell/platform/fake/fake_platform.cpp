@@ -19,8 +19,8 @@ Result<std::unique_ptr<PlatformWindow>> FakePlatform::create_window(const Window
     if (fail_window_creation_) return make_error("window creation failed");
     log_.push_back("create_window " + options.label);
     const std::string label = options.label;
-    auto window = std::make_unique<FakeWindow>(options, std::move(callbacks), log_,
-                                               [this, label] { windows_.erase(label); });
+    auto window =
+        std::make_unique<FakeWindow>(options, std::move(callbacks), log_, [this, label] { windows_.erase(label); });
     windows_[options.label] = window.get();
     return std::unique_ptr<PlatformWindow>(std::move(window));
 }

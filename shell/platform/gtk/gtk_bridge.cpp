@@ -56,8 +56,7 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
 }  // namespace
 
 GtkBridgeReply::GtkBridgeReply(WebKitScriptMessageReply* reply, JSCContext* context)
-    : reply_(ScriptMessageReplyPtr::retain(reply)),
-      context_(GObjectPtr<JSCContext>::retain(context)) {}
+    : reply_(ScriptMessageReplyPtr::retain(reply)), context_(GObjectPtr<JSCContext>::retain(context)) {}
 
 GtkBridgeReply::~GtkBridgeReply() {
     if (reply_) answer(false, "\"the call was dropped without an answer\"");
@@ -82,9 +81,9 @@ void GtkBridgeReply::answer(bool ok, const std::string& json_value) {
 void install_bridge(WebKitUserContentManager* manager, const WindowCallbacks* callbacks) {
     std::string_view source = zarn::platform::gtk::scripts::bridge_transport();
     std::string text(source);
-    auto script = UserScriptPtr::adopt(webkit_user_script_new_for_world(
-        text.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-        kBridgeWorld, nullptr, nullptr));
+    auto script = UserScriptPtr::adopt(
+        webkit_user_script_new_for_world(text.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, nullptr, nullptr));
     webkit_user_content_manager_add_script(manager, script.get());
     g_signal_connect(manager, "script-message-with-reply-received::zarnBridge", G_CALLBACK(on_script_message),
                      const_cast<WindowCallbacks*>(callbacks));

@@ -83,8 +83,7 @@ GtkWidget* build_menu_bar(const Menu& menu, GtkWindowImpl& window, GtkAccelGroup
                                            accelerator.visible ? GTK_ACCEL_VISIBLE : static_cast<GtkAccelFlags>(0));
             }
             g_signal_connect_data(widget, "activate", G_CALLBACK(on_item_activate),
-                                  new ItemTarget{&window, item.action}, delete_target,
-                                  static_cast<GConnectFlags>(0));
+                                  new ItemTarget{&window, item.action}, delete_target, static_cast<GConnectFlags>(0));
             gtk_menu_shell_append(GTK_MENU_SHELL(list), widget);
             last_was_separator = false;
         }

@@ -17,8 +17,7 @@ struct NewWindowPolicy {
     // Whether a request of `action` is the user's, consuming the activation
     // it uses, so one press lets one request through.
     bool admits(WebKitNavigationAction* action) {
-        const bool pending =
-            activation_pending && g_get_monotonic_time() - activated_at <= kUserActivationMicroseconds;
+        const bool pending = activation_pending && g_get_monotonic_time() - activated_at <= kUserActivationMicroseconds;
         const bool gesture = action && webkit_navigation_action_is_user_gesture(action);
         if (!gesture && !pending) return false;
         activation_pending = false;

@@ -208,7 +208,8 @@ int GtkPlatform::run(LoopCallbacks callbacks) {
     check_main_thread("GtkPlatform::run");
     callbacks_ = std::move(callbacks);
     std::vector<guint> signal_sources;
-    for (int signal : kTerminationSignals) signal_sources.push_back(g_unix_signal_add(signal, on_termination_signal, this));
+    for (int signal : kTerminationSignals)
+        signal_sources.push_back(g_unix_signal_add(signal, on_termination_signal, this));
     const int status = g_application_run(G_APPLICATION(application_.get()), 0, nullptr);
     for (guint source : signal_sources) g_source_remove(source);
     if (!started_) {

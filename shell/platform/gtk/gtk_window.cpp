@@ -21,9 +21,9 @@ std::uint32_t to_physical_size(int logical, int scale) {
 }
 
 void add_page_script(WebKitUserContentManager* manager, const std::string& source) {
-    auto script = UserScriptPtr::adopt(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
-                                                              nullptr));
+    auto script =
+        UserScriptPtr::adopt(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
     webkit_user_content_manager_add_script(manager, script.get());
 }
 
@@ -102,10 +102,9 @@ void GtkWindowImpl::build(const WindowOptions& options) {
     for (const auto& script : options.page_scripts) add_page_script(content_manager_.get(), script);
     install_bridge(content_manager_.get(), &callbacks_);
 
-    web_view_ = GObjectPtr<WebKitWebView>::retain(
-        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform_.web_context(),
-                                     "user-content-manager", content_manager_.get(), "is-ephemeral",
-                                     static_cast<gboolean>(options.incognito), nullptr)));
+    web_view_ = GObjectPtr<WebKitWebView>::retain(WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform_.web_context(), "user-content-manager",
+                     content_manager_.get(), "is-ephemeral", static_cast<gboolean>(options.incognito), nullptr)));
     // Before the first frame, so a dark page does not open on a white flash.
     apply_background(web_view_.get(), options.background_color);
     WebKitSettings* settings = webkit_web_view_get_settings(web_view_.get());
@@ -463,7 +462,8 @@ void GtkWindowImpl::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
     if (event == WEBKIT_LOAD_FINISHED) mark_page_loaded(view);
     guarded("web view load-changed", [window, view, event] {
         const char* uri = webkit_web_view_get_uri(view);
-        PageLoad load{uri ? uri : "", event == WEBKIT_LOAD_COMMITTED ? PageLoadStage::Started : PageLoadStage::Finished};
+        PageLoad load{uri ? uri : "",
+                      event == WEBKIT_LOAD_COMMITTED ? PageLoadStage::Started : PageLoadStage::Finished};
         if (window->callbacks_.on_page_load) window->callbacks_.on_page_load(load);
     });
 }

@@ -20,11 +20,7 @@ public:
     // Takes over a reference the caller owns (a "transfer full" return).
     static Handle adopt(T* raw) { return Handle(raw); }
     // Takes a new reference to a value someone else owns.
-    static Handle retain(T* raw)
-        requires(Retain != nullptr)
-    {
-        return Handle(raw ? Retain(raw) : nullptr);
-    }
+    static Handle retain(T* raw) requires(Retain != nullptr) { return Handle(raw ? Retain(raw) : nullptr); }
 
     Handle(Handle&& other) noexcept : raw_(std::exchange(other.raw_, nullptr)) {}
     Handle& operator=(Handle&& other) noexcept {

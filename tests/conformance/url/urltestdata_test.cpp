@@ -89,12 +89,10 @@ std::optional<std::string> check_case(const json& entry) {
 
     const zarn::url::Url& url = *parsed;
     const std::pair<const char*, std::string> actual[] = {
-        {"href", url.href()},         {"protocol", url.protocol()},
-        {"username", url.username},   {"password", url.password},
-        {"host", url.host_and_port()}, {"hostname", url.hostname()},
-        {"port", url.port_string()},  {"pathname", url.pathname()},
-        {"search", url.search()},     {"hash", url.hash()},
-        {"origin", url.origin()},
+        {"href", url.href()},        {"protocol", url.protocol()},  {"username", url.username},
+        {"password", url.password},  {"host", url.host_and_port()}, {"hostname", url.hostname()},
+        {"port", url.port_string()}, {"pathname", url.pathname()},  {"search", url.search()},
+        {"hash", url.hash()},        {"origin", url.origin()},
     };
     std::string mismatches;
     for (const auto& [key, value] : actual) {

@@ -139,8 +139,7 @@ std::string default_pattern_string(const json& entry, const std::string& name,
         if (first.contains(name) && !first[name].get<std::string>().empty()) {
             return first[name].get<std::string>();
         }
-        static const std::vector<std::string> chain = {"protocol", "hostname", "port",
-                                                       "pathname", "search",   "hash"};
+        static const std::vector<std::string> chain = {"protocol", "hostname", "port", "pathname", "search", "hash"};
         const auto at = std::find(chain.begin(), chain.end(), name);
         for (auto earlier = chain.begin(); at != chain.end() && earlier != at; ++earlier) {
             if (first.contains(*earlier)) {
@@ -180,8 +179,8 @@ std::optional<std::string> check_inputs_echo(const json& expected, const MatchRe
             return "exec().inputs[" + std::to_string(i) + "] is not a dictionary";
         }
         const Init want = to_init(expected[i]);
-        for (const std::string name : {"protocol", "username", "password", "hostname", "port", "pathname",
-                                       "search", "hash", "baseURL"}) {
+        for (const std::string name :
+             {"protocol", "username", "password", "hostname", "port", "pathname", "search", "hash", "baseURL"}) {
             if (field_of(*init, name) != field_of(want, name)) {
                 return "exec().inputs[" + std::to_string(i) + "]." + name + " differs";
             }

@@ -47,8 +47,8 @@ constexpr std::string_view kBases[] = {
 };
 
 constexpr ParserState kOverrides[] = {
-    ParserState::SchemeStart, ParserState::Host, ParserState::Hostname, ParserState::Port,
-    ParserState::PathStart, ParserState::Query, ParserState::Fragment,
+    ParserState::SchemeStart, ParserState::Host,  ParserState::Hostname, ParserState::Port,
+    ParserState::PathStart,   ParserState::Query, ParserState::Fragment,
 };
 
 // Runs the parser the way the matching URL setter does, with the setter's
@@ -56,38 +56,35 @@ constexpr ParserState kOverrides[] = {
 // setter would (a port on a file URL, say).
 void apply_setter(Url& url, ParserState state, std::string_view value) {
     switch (state) {
-    case ParserState::SchemeStart:
-        (void)zarn::url::parse_into(std::string(value) + ":", url, state);
-        return;
-    case ParserState::Host:
-    case ParserState::Hostname:
-        if (!url.has_opaque_path) (void)zarn::url::parse_into(value, url, state);
-        return;
-    case ParserState::Port:
-        if (!url.host || url.host->empty() || url.scheme == "file") return;
-        if (value.empty()) url.port.reset();
-        else (void)zarn::url::parse_into(value, url, state);
-        return;
-    case ParserState::PathStart:
-        if (url.has_opaque_path) return;
-        url.path.clear();
-        (void)zarn::url::parse_into(value, url, state);
-        return;
-    case ParserState::Query:
-    case ParserState::Fragment: {
-        std::optional<std::string>& part = state == ParserState::Query ? url.query : url.fragment;
-        if (value.empty()) {
-            part.reset();
+        case ParserState::SchemeStart: (void)zarn::url::parse_into(std::string(value) + ":", url, state); return;
+        case ParserState::Host:
+        case ParserState::Hostname:
+            if (!url.has_opaque_path) (void)zarn::url::parse_into(value, url, state);
+            return;
+        case ParserState::Port:
+            if (!url.host || url.host->empty() || url.scheme == "file") return;
+            if (value.empty()) url.port.reset();
+            else (void)zarn::url::parse_into(value, url, state);
+            return;
+        case ParserState::PathStart:
+            if (url.has_opaque_path) return;
+            url.path.clear();
+            (void)zarn::url::parse_into(value, url, state);
+            return;
+        case ParserState::Query:
+        case ParserState::Fragment: {
+            std::optional<std::string>& part = state == ParserState::Query ? url.query : url.fragment;
+            if (value.empty()) {
+                part.reset();
+                return;
+            }
+            const char lead = state == ParserState::Query ? '?' : '#';
+            if (value.front() == lead) value.remove_prefix(1);
+            part.emplace();
+            (void)zarn::url::parse_into(value, url, state);
             return;
         }
-        const char lead = state == ParserState::Query ? '?' : '#';
-        if (value.front() == lead) value.remove_prefix(1);
-        part.emplace();
-        (void)zarn::url::parse_into(value, url, state);
-        return;
-    }
-    default:
-        return;
+        default: return;
     }
 }
 
@@ -119,8 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string encoded = zarn::url::percent_encode(input, zarn::url::EncodeSet::Component);
     check_ascii(encoded);
-    if (zarn::url::percent_encode(zarn::url::percent_decode(encoded),
-                                  zarn::url::EncodeSet::Component) != encoded) {
+    if (zarn::url::percent_encode(zarn::url::percent_decode(encoded), zarn::url::EncodeSet::Component) != encoded) {
         fail("component encoding does not survive decoding", encoded);
     }
     return 0;

@@ -60,8 +60,8 @@ void check_nothing_unexpected(const PageSessionResult& session, const std::vecto
     ASSERT_TRUE(session.reported);
     std::set<std::string> known;
     for (const auto& e : expectations) known.insert(e.section + "\n" + e.key);
-    const std::vector<std::string> sections = {"/probes", "/pageApi", "/greet", "/raw", "/dropped",
-                                               "/large", "/frames/cross/calls", "/frames/same/calls"};
+    const std::vector<std::string> sections = {
+        "/probes", "/pageApi", "/greet", "/raw", "/dropped", "/large", "/frames/cross/calls", "/frames/same/calls"};
     for (const auto& section : sections) {
         const json::json_pointer pointer(section);
         ASSERT_TRUE(session.report.contains(pointer)) << "no section " << section;
@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     Options options;
     if (!parse_options(argc, argv, options)) {
-        std::cerr << "usage: zarn_bridge_page_test --cert <PEM file> [--limit <seconds>] [--report <file>] [GoogleTest flags]\n";
+        std::cerr << "usage: zarn_bridge_page_test --cert <PEM file> [--limit <seconds>] [--report <file>] [GoogleTest "
+                     "flags]\n";
         return 2;
     }
     auto pem = read_certificate(options.certificate_file);
@@ -148,7 +149,6 @@ int main(int argc, char** argv) {
     }
     register_test("BridgePage", "NothingUnexpected",
                   [result, expectations] { check_nothing_unexpected(*result, *expectations); });
-    register_test("BridgePage", "ReloadWebviewReloadsThePage",
-                  [result, page_url] { check_reload(*result, page_url); });
+    register_test("BridgePage", "ReloadWebviewReloadsThePage", [result, page_url] { check_reload(*result, page_url); });
     return RUN_ALL_TESTS();
 }

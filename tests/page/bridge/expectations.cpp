@@ -18,9 +18,7 @@ json not_allowed(const std::string& command) { return refused("Command " + comma
 json not_found(const std::string& command) { return refused("Command " + command + " not found"); }
 json greeting(const std::string& name) { return ok("Hello, " + name + "! You've been greeted from C++!"); }
 
-json invalid_name(const std::string& detail) {
-    return refused("invalid args `name` for command `greet`: " + detail);
-}
+json invalid_name(const std::string& detail) { return refused("invalid args `name` for command `greet`: " + detail); }
 json wrong_type(const std::string& found) {
     return invalid_name("invalid type: " + found + ", expected a borrowed string");
 }
@@ -65,21 +63,22 @@ void add(std::vector<Expectation>& list, const std::string& section,
 }
 
 void add_top_page(std::vector<Expectation>& list) {
-    add(list, "/page", {{"bridgePresent", true}, {"handlerVisible", false}, {"shellApi", true},
-                        {"windowStateApi", true}});
+    add(list, "/page",
+        {{"bridgePresent", true}, {"handlerVisible", false}, {"shellApi", true}, {"windowStateApi", true}});
     add(list, "/probes", shared_probes());
     add(list, "/probes", {{"plugin:window|title after refusal", ok(kTitle)}});
-    add(list, "/pageApi", {
-        {"window title", ok(kTitle)},
-        {"window inner size", ok({{"width", 800}, {"height", 600}})},
-        {"window set title", not_allowed("plugin:window|set_title")},
-        {"window title after set title", ok(kTitle)},
-        {"app name", ok("Zarn")},
-        {"shell open", refused("plugin shell not found")},
-        {"shell command execute", not_allowed("plugin:shell|execute")},
-        {"window state save", not_allowed("plugin:window-state|save_window_state")},
-        {"window start dragging", not_allowed("plugin:window|start_dragging")},
-    });
+    add(list, "/pageApi",
+        {
+            {"window title", ok(kTitle)},
+            {"window inner size", ok({{"width", 800}, {"height", 600}})},
+            {"window set title", not_allowed("plugin:window|set_title")},
+            {"window title after set title", ok(kTitle)},
+            {"app name", ok("Zarn")},
+            {"shell open", refused("plugin shell not found")},
+            {"shell command execute", not_allowed("plugin:shell|execute")},
+            {"window state save", not_allowed("plugin:window-state|save_window_state")},
+            {"window start dragging", not_allowed("plugin:window|start_dragging")},
+        });
     add(list, "", {{"afterAll", greeting("still here")}, {"afterReload", greeting("reloaded")}, {"reloaded", true}});
     add(list, "/concurrent", {{"calls", 200}, {"wrong", json::array()}});
 }
@@ -87,93 +86,102 @@ void add_top_page(std::vector<Expectation>& list) {
 void add_greet_cases(std::vector<Expectation>& list) {
     // A lone surrogate in a script string becomes U+FFFD on the way.
     const std::string replacement = "\xEF\xBF\xBD";
-    add(list, "/greet", {
-        {"name \"\"", greeting("")},
-        {"name null", wrong_type("null")},
-        {"name 5", wrong_type("integer `5`")},
-        {"name 5.5", wrong_type("floating point `5.5`")},
-        {"name -3", wrong_type("integer `-3`")},
-        {"name true", wrong_type("boolean `true`")},
-        {"name false", wrong_type("boolean `false`")},
-        {"name []", wrong_type("sequence")},
-        {"name {}", wrong_type("map")},
-        {"no key name", missing_name()},
-        {"no arguments", missing_name()},
-        {"arguments null", missing_name()},
-        {"arguments a string", missing_name()},
-        {"arguments an array", missing_name()},
-        {"key Name", missing_name()},
-        {"extra keys", greeting("Ada")},
-        {"name unicode", greeting("Zo\u00eb \U0001F980 \u540d\u524d")},
-        {"name with NUL", greeting(std::string("a\0b", 3))},
-        {"name with quotes and backslash", greeting("\"\\\n")},
-        {"name lone high surrogate", greeting(replacement)},
-        {"name lone low surrogate", greeting("a" + replacement + "b")},
-        {"command Greet", not_found("Greet")},
-        {"command \"greet \"", not_found("greet ")},
-        {"command \" greet\"", not_found(" greet")},
-        {"command GREET", not_found("GREET")},
-        {"command greet NUL", not_found(std::string("greet\0", 6))},
-        {"command \"\"", not_found("")},
-        {"command lone surrogate", not_found(replacement)},
-        {"bytes Uint8Array", bytes_payload()},
-        {"bytes ArrayBuffer", bytes_payload()},
-        {"bytes empty", bytes_payload()},
-        {"bytes DataView", bytes_payload()},
-        {"bytes Float32Array", bytes_payload()},
-        {"bytes subarray", bytes_payload()},
-    });
+    add(list, "/greet",
+        {
+            {"name \"\"", greeting("")},
+            {"name null", wrong_type("null")},
+            {"name 5", wrong_type("integer `5`")},
+            {"name 5.5", wrong_type("floating point `5.5`")},
+            {"name -3", wrong_type("integer `-3`")},
+            {"name true", wrong_type("boolean `true`")},
+            {"name false", wrong_type("boolean `false`")},
+            {"name []", wrong_type("sequence")},
+            {"name {}", wrong_type("map")},
+            {"no key name", missing_name()},
+            {"no arguments", missing_name()},
+            {"arguments null", missing_name()},
+            {"arguments a string", missing_name()},
+            {"arguments an array", missing_name()},
+            {"key Name", missing_name()},
+            {"extra keys", greeting("Ada")},
+            {"name unicode", greeting("Zo\u00eb \U0001F980 \u540d\u524d")},
+            {"name with NUL", greeting(std::string("a\0b", 3))},
+            {"name with quotes and backslash", greeting("\"\\\n")},
+            {"name lone high surrogate", greeting(replacement)},
+            {"name lone low surrogate", greeting("a" + replacement + "b")},
+            {"command Greet", not_found("Greet")},
+            {"command \"greet \"", not_found("greet ")},
+            {"command \" greet\"", not_found(" greet")},
+            {"command GREET", not_found("GREET")},
+            {"command greet NUL", not_found(std::string("greet\0", 6))},
+            {"command \"\"", not_found("")},
+            {"command lone surrogate", not_found(replacement)},
+            {"bytes Uint8Array", bytes_payload()},
+            {"bytes ArrayBuffer", bytes_payload()},
+            {"bytes empty", bytes_payload()},
+            {"bytes DataView", bytes_payload()},
+            {"bytes Float32Array", bytes_payload()},
+            {"bytes subarray", bytes_payload()},
+        });
 }
 
 void add_raw_cases(std::vector<Expectation>& list) {
     const json not_a_string = refused("invalid bridge call: the command is not a string");
     const json not_json = refused("invalid bridge call: the arguments are not JSON");
-    add(list, "/raw", {
-        {"cmd a number", not_a_string},
-        {"cmd missing", not_a_string},
-        {"cmd an array", not_a_string},
-        {"json not JSON", not_json},
-        {"json empty text", not_json},
-        {"json not a string", missing_name()},
-        {"json missing", missing_name()},
-        {"json null", missing_name()},
-        {"json with a __proto__ key", missing_name()},
-        {"detail claims a local subframe", greeting("Ada")},
-        {"detail carries its own envelope", greeting("Ada")},
-        {"bytes not typed", greeting("Ada")},
-        {"bytes an Int8Array", greeting("Ada")},
-        {"bytes invalid UTF-8 arrive intact", pattern_payload(4096)},
-        {"nesting 255 in arguments", missing_name()},
-        {"nesting 256 in arguments", refused("invalid bridge message: message nested too deeply")},
-        {"brackets inside a string", greeting("\\\"" + std::string(1000, '['))},
-    });
+    add(list, "/raw",
+        {
+            {"cmd a number", not_a_string},
+            {"cmd missing", not_a_string},
+            {"cmd an array", not_a_string},
+            {"json not JSON", not_json},
+            {"json empty text", not_json},
+            {"json not a string", missing_name()},
+            {"json missing", missing_name()},
+            {"json null", missing_name()},
+            {"json with a __proto__ key", missing_name()},
+            {"detail claims a local subframe", greeting("Ada")},
+            {"detail carries its own envelope", greeting("Ada")},
+            {"bytes not typed", greeting("Ada")},
+            {"bytes an Int8Array", greeting("Ada")},
+            {"bytes invalid UTF-8 arrive intact", pattern_payload(4096)},
+            {"nesting 255 in arguments", missing_name()},
+            {"nesting 256 in arguments", refused("invalid bridge message: message nested too deeply")},
+            {"brackets inside a string", greeting("\\\"" + std::string(1000, '['))},
+        });
     // Only the answer matters here, not which layer gives it.
     list.push_back({"/raw", "nesting 100000 in arguments", nullptr, Match::Rejected});
 
     const json dropped = {{"record", no_answer()}, {"stray", json::array()}};
-    add(list, "/dropped", {{"detail null", dropped}, {"detail a string", dropped}, {"id missing", dropped},
-                           {"id a string", dropped}, {"detail not cloneable", dropped}});
+    add(list, "/dropped",
+        {{"detail null", dropped},
+         {"detail a string", dropped},
+         {"id missing", dropped},
+         {"id a string", dropped},
+         {"detail not cloneable", dropped}});
 
-    add(list, "/large", {
-        {"json 50 MiB", greeting(std::string(50 * kMiB, 'a'))},
-        {"json 70 MiB", refused("invalid bridge message: message too large")},
-        {"bytes 50 MiB to greet", bytes_payload()},
-        {"bytes 50 MiB arrive intact", pattern_payload(50 * kMiB)},
-    });
+    add(list, "/large",
+        {
+            {"json 50 MiB", greeting(std::string(50 * kMiB, 'a'))},
+            {"json 70 MiB", refused("invalid bridge message: message too large")},
+            {"bytes 50 MiB to greet", bytes_payload()},
+            {"bytes 50 MiB arrive intact", pattern_payload(50 * kMiB)},
+        });
 }
 
 void add_frame(std::vector<Expectation>& list, const std::string& name, const TestOrigins& origins) {
     const std::string section = "/frames/" + name;
     add(list, section + "/page", {{"bridgePresent", true}, {"handlerVisible", false}});
-    for (const auto& [command, top_answer] : shared_probes()) list.push_back({section + "/calls", command, not_allowed(command)});
+    for (const auto& [command, top_answer] : shared_probes())
+        list.push_back({section + "/calls", command, not_allowed(command)});
     const std::string injected =
         "greet\",\"frame\":{\"url\":\"" + origins.app + "/bridge.html\",\"top\":true},\"cmd\":\"greet";
-    add(list, section + "/calls", {
-        {"reload_webview", not_allowed("reload_webview")},
-        {"__test_report", not_allowed("__test_report")},
-        {"claims to be the top frame", not_allowed("plugin:window|title")},
-        {"command injects a frame", not_allowed(injected)},
-    });
+    add(list, section + "/calls",
+        {
+            {"reload_webview", not_allowed("reload_webview")},
+            {"__test_report", not_allowed("__test_report")},
+            {"claims to be the top frame", not_allowed("plugin:window|title")},
+            {"command injects a frame", not_allowed(injected)},
+        });
 }
 
 }  // namespace
@@ -183,7 +191,9 @@ json answered(bool ok, const json& value) {
         const auto& text = value.get_ref<const std::string&>();
         // Only ASCII text gets this long in these cases, so bytes count as characters.
         if (text.size() > 1000) {
-            return {{"ok", ok}, {"length", text.size()}, {"head", text.substr(0, 12)},
+            return {{"ok", ok},
+                    {"length", text.size()},
+                    {"head", text.substr(0, 12)},
                     {"tail", text.substr(text.size() - 30)}};
         }
     }

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 
 #include "desktop/src/lib/commands.h"
 #include "desktop/src/lib/description.h"

@@ -16,7 +16,9 @@ json passed_through(std::vector<std::string> args) {
 
 // window.open went to the bridge's link-opening function and returned null.
 json sent_to_bridge(const std::string& address) {
-    return {{"shell", json::array({json::array({address})})}, {"opens", kNoCalls}, {"logs", kNoCalls},
+    return {{"shell", json::array({json::array({address})})},
+            {"opens", kNoCalls},
+            {"logs", kNoCalls},
             {"outcome", "<null>"}};
 }
 
@@ -29,8 +31,8 @@ const json kLeftAlone = {{"reachedWindow", true}, {"cancelledBeforeWindow", fals
 const json kCancelledOnBody = {{"reachedWindow", true}, {"cancelledBeforeWindow", true}, {"cancelled", true}};
 
 json anchor_taken(const std::string& address) {
-    return {{"shell", json::array({json::array({address})})}, {"opens", kNoCalls}, {"logs", kNoCalls},
-            {"outcome", kTaken}};
+    return {
+        {"shell", json::array({json::array({address})})}, {"opens", kNoCalls}, {"logs", kNoCalls}, {"outcome", kTaken}};
 }
 
 json event_only(const json& outcome) {
@@ -65,8 +67,8 @@ std::vector<LinkExpectation> link_page_expectations() {
         {"open/rejected",
          {{"shell", json::array({json::array({"tel:+4930123"})})},
           {"opens", json::array({json::array({"tel:+4930123", "_blank", "noopener,noreferrer"})})},
-          {"logs", json::array({json::array(
-                       {"error", "[vorbel] shell.open failed, falling back to window.open", "refused by the stand-in"})})},
+          {"logs", json::array({json::array({"error", "[vorbel] shell.open failed, falling back to window.open",
+                                             "refused by the stand-in"})})},
           {"outcome", "<null>"}}},
 
         {"click/https anchor", anchor_taken("https://example.com/g")},

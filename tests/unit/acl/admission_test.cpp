@@ -44,14 +44,12 @@ protected:
         Result<GrantTable> grants = make_main_access_table();
         ASSERT_TRUE(grants.ok()) << grants.error().message;
         table_ = std::make_unique<PermissionTable>(std::move(grants).value());
-        Result<LocalPageBase> base =
-            LocalPageBase::create("zarn://localhost/", "zarn://localhost/", {"zarn"});
+        Result<LocalPageBase> base = LocalPageBase::create("zarn://localhost/", "zarn://localhost/", {"zarn"});
         ASSERT_TRUE(base.ok()) << base.error().message;
         base_ = std::make_unique<LocalPageBase>(std::move(base).value());
     }
 
-    acl::Admission admit_from(std::string_view command, std::string_view page,
-                              std::string_view window = "main") const {
+    acl::Admission admit_from(std::string_view command, std::string_view page, std::string_view window = "main") const {
         return admit(*table_, command, window, window, page_origin_for(page, *base_));
     }
 
@@ -69,11 +67,9 @@ TEST_F(Admission, EveryManifestCommandFromEveryPageAndWindow) {
             seen.insert(key);
             for (const PageCase& page : kPages) {
                 for (const std::string_view window : {"main", "other"}) {
-                    SCOPED_TRACE(key + " from " + std::string(page.address) + " in " +
-                                 std::string(window));
+                    SCOPED_TRACE(key + " from " + std::string(page.address) + " in " + std::string(window));
                     const acl::Admission answer = admit_from(key, page.address, window);
-                    const bool expected =
-                        granted.contains(key) && page.admitted && window == "main";
+                    const bool expected = granted.contains(key) && page.admitted && window == "main";
                     if (expected) {
                         const auto* service = std::get_if<ServiceCommand>(&answer);
                         ASSERT_NE(service, nullptr);
@@ -112,8 +108,8 @@ TEST_F(Admission, ProgramCommandsAreNeverGated) {
 TEST_F(Admission, ChannelDataFetchIsNeverRefused) {
     for (const PageCase& page : kPages) {
         for (const std::string_view window : {"main", "other"}) {
-            EXPECT_TRUE(std::holds_alternative<ChannelData>(
-                admit_from("plugin:__zarn_channel|fetch", page.address, window)))
+            EXPECT_TRUE(
+                std::holds_alternative<ChannelData>(admit_from("plugin:__zarn_channel|fetch", page.address, window)))
                 << page.address;
         }
     }
@@ -121,8 +117,8 @@ TEST_F(Admission, ChannelDataFetchIsNeverRefused) {
 
 TEST_F(Admission, UnknownServicesAndMalformedKeysAreRefusedByTheTable) {
     for (const std::string_view command :
-         {"plugin:nope|x", "plugin:window", "plugin:", "plugin:|inner_size",
-          "plugin:window|inner_size|extra", "plugin:window|INNER_SIZE", "plugin:window|inner_size "}) {
+         {"plugin:nope|x", "plugin:window", "plugin:", "plugin:|inner_size", "plugin:window|inner_size|extra",
+          "plugin:window|INNER_SIZE", "plugin:window|inner_size "}) {
         const acl::Admission answer = admit_from(command, "https://app.zarn.to/");
         const auto* refused = std::get_if<Refused>(&answer);
         ASSERT_NE(refused, nullptr) << command;
@@ -139,8 +135,7 @@ TEST_F(Admission, TrayIsAdmittedThoughNoTrayServiceIsRegistered) {
 }
 
 TEST_F(Admission, HandsOnTheGrantThatMatchedThePage) {
-    const acl::Admission answer =
-        admit_from("plugin:shell|open", "http://localhost:3030/index.html");
+    const acl::Admission answer = admit_from("plugin:shell|open", "http://localhost:3030/index.html");
     const auto* service = std::get_if<ServiceCommand>(&answer);
     ASSERT_NE(service, nullptr);
     ASSERT_EQ(service->grants.size(), 1u);
@@ -150,8 +145,7 @@ TEST_F(Admission, HandsOnTheGrantThatMatchedThePage) {
 }
 
 TEST(RefusalTexts, UseTheBridgeWords) {
-    EXPECT_EQ(not_allowed_text("plugin:window|set_title"),
-              "Command plugin:window|set_title not allowed by ACL");
+    EXPECT_EQ(not_allowed_text("plugin:window|set_title"), "Command plugin:window|set_title not allowed by ACL");
     EXPECT_EQ(service_not_found_text("tray"), "plugin tray not found");
     EXPECT_EQ(command_not_found_text("foo"), "Command foo not found");
 }

@@ -20,10 +20,8 @@ constexpr std::string_view kPatterns[] = {"https://app.zarn.to/*", "http://local
 // 2: remote localhost:3030, web view panel-?; 3: local, any window;
 // 4: remote app.zarn.to, any window.
 constexpr GrantSource kGrants[] = {
-    {ContextKind::Local, 0, kMain, {}},
-    {ContextKind::Remote, 0, kMain, {}},
-    {ContextKind::Remote, 1, {}, kPanel},
-    {ContextKind::Local, 0, kAnyWindow, {}},
+    {ContextKind::Local, 0, kMain, {}},       {ContextKind::Remote, 0, kMain, {}},
+    {ContextKind::Remote, 1, {}, kPanel},     {ContextKind::Local, 0, kAnyWindow, {}},
     {ContextKind::Remote, 0, kAnyWindow, {}},
 };
 constexpr std::size_t kMainEverywhere[] = {0, 1, 2};
@@ -40,8 +38,7 @@ constexpr KeySource kDenied[] = {
 };
 
 GrantTable build(bool gated = false) {
-    Result<GrantTable> table =
-        build_grant_table(GrantTableSource{kPatterns, kGrants, kAllowed, kDenied, gated});
+    Result<GrantTable> table = build_grant_table(GrantTableSource{kPatterns, kGrants, kAllowed, kDenied, gated});
     EXPECT_TRUE(table.ok()) << table.error().message;
     return table.ok() ? std::move(table).value() : GrantTable{};
 }
@@ -50,8 +47,7 @@ PageOrigin remote(std::string_view address) {
     Result<url::Url> url = url::parse(address);
     EXPECT_TRUE(url.ok()) << address;
     std::string href = url.ok() ? url->href() : std::string(address);
-    return RemotePage{url.ok() ? std::optional<url::Url>(std::move(url).value()) : std::nullopt,
-                      std::move(href)};
+    return RemotePage{url.ok() ? std::optional<url::Url>(std::move(url).value()) : std::nullopt, std::move(href)};
 }
 
 struct Case {
@@ -69,23 +65,20 @@ TEST(CheckAccess, FollowsDenialsContextsAndLabels) {
     const auto& close = table.allowed.find("plugin:window|close")->second;
     const std::vector<Case> cases = {
         {"local page, window main", "plugin:window|title", "main", "main", LocalPage{}, 0},
-        {"remote page, window main", "plugin:window|title", "main", "main",
-         remote("https://app.zarn.to/a?b#c"), 1},
-        {"remote page of no pattern", "plugin:window|title", "main", "main",
-         remote("https://example.com/"), std::nullopt},
-        {"local page, other window", "plugin:window|title", "other", "other", LocalPage{},
+        {"remote page, window main", "plugin:window|title", "main", "main", remote("https://app.zarn.to/a?b#c"), 1},
+        {"remote page of no pattern", "plugin:window|title", "main", "main", remote("https://example.com/"),
          std::nullopt},
-        {"web-view pattern alone admits", "plugin:window|title", "other", "panel-1",
-         remote("http://localhost:3030/"), 2},
-        {"web-view pattern, wrong page", "plugin:window|title", "other", "panel-1",
-         remote("https://app.zarn.to/"), std::nullopt},
+        {"local page, other window", "plugin:window|title", "other", "other", LocalPage{}, std::nullopt},
+        {"web-view pattern alone admits", "plugin:window|title", "other", "panel-1", remote("http://localhost:3030/"),
+         2},
+        {"web-view pattern, wrong page", "plugin:window|title", "other", "panel-1", remote("https://app.zarn.to/"),
+         std::nullopt},
         {"unknown key", "plugin:window|hide", "main", "main", LocalPage{}, std::nullopt},
         {"unparsable page address", "plugin:window|title", "main", "main",
          RemotePage{std::nullopt, "https://app.zarn.to/ but broken"}, std::nullopt},
-        {"denied for local pages", "plugin:window|close", "main", "main", LocalPage{},
-         std::nullopt},
-        {"denial does not reach remote pages", "plugin:window|close", "main", "main",
-         remote("https://app.zarn.to/"), 1},
+        {"denied for local pages", "plugin:window|close", "main", "main", LocalPage{}, std::nullopt},
+        {"denial does not reach remote pages", "plugin:window|close", "main", "main", remote("https://app.zarn.to/"),
+         1},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -104,8 +97,7 @@ TEST(CheckAccess, FollowsDenialsContextsAndLabels) {
 TEST(CheckAccess, ReturnsEveryGrantThatFitsInTableOrder) {
     const GrantTable table = build();
     const auto& theme = table.allowed.find("plugin:window|theme")->second;
-    const auto matches =
-        check_access(table, "plugin:window|theme", "main", "main", remote("https://app.zarn.to/x"));
+    const auto matches = check_access(table, "plugin:window|theme", "main", "main", remote("https://app.zarn.to/x"));
     ASSERT_TRUE(matches.has_value());
     EXPECT_EQ(*matches, (GrantMatches{&theme[1], &theme[2]}));
 }
@@ -115,8 +107,7 @@ TEST(CheckAccess, ReturnsEveryGrantThatFitsHoweverMany) {
     // of grants that all fit, every one of which must come back in order.
     static constexpr std::size_t twelve_grants[] = {3, 0, 3, 0, 3, 0, 3, 0, 3, 0, 3, 0};
     static constexpr KeySource key[] = {{"plugin:window|title", twelve_grants}};
-    const Result<GrantTable> table =
-        build_grant_table(GrantTableSource{kPatterns, kGrants, key, {}, false});
+    const Result<GrantTable> table = build_grant_table(GrantTableSource{kPatterns, kGrants, key, {}, false});
     ASSERT_TRUE(table.ok()) << table.error().message;
     const auto& grants = table->allowed.find("plugin:window|title")->second;
     const auto matches = check_access(*table, "plugin:window|title", "main", "main", LocalPage{});
@@ -134,28 +125,24 @@ TEST(CheckAccess, ReturnsEveryGrantThatFitsHoweverMany) {
 TEST(CheckAccess, BadPatternsFailTheBuildOfTheTable) {
     static constexpr std::string_view bad_url[] = {"https://app.zarn.to/(unclosed"};
     static constexpr GrantSource remote_grant[] = {{ContextKind::Remote, 0, kMain, {}}};
-    const Result<GrantTable> table =
-        build_grant_table(GrantTableSource{bad_url, remote_grant, {}, {}, false});
+    const Result<GrantTable> table = build_grant_table(GrantTableSource{bad_url, remote_grant, {}, {}, false});
     ASSERT_FALSE(table.ok());
-    EXPECT_NE(table.error().message.find("https://app.zarn.to/(unclosed"), std::string::npos)
-        << table.error().message;
+    EXPECT_NE(table.error().message.find("https://app.zarn.to/(unclosed"), std::string::npos) << table.error().message;
 
     static constexpr std::size_t out_of_range[] = {7};
     static constexpr KeySource key[] = {{"plugin:window|title", out_of_range}};
-    const Result<GrantTable> dangling =
-        build_grant_table(GrantTableSource{kPatterns, kGrants, key, {}, false});
+    const Result<GrantTable> dangling = build_grant_table(GrantTableSource{kPatterns, kGrants, key, {}, false});
     ASSERT_FALSE(dangling.ok());
     EXPECT_NE(dangling.error().message.find("plugin:window|title"), std::string::npos);
 }
 
 TEST(PermissionTable, GatesProgramCommandsOnlyWhenTheTableSaysSo) {
     const PermissionTable ungated(build(false));
-    EXPECT_TRUE(std::holds_alternative<ProgramCommand>(
-        admit(ungated, "reload_webview", "other", "other", LocalPage{})));
+    EXPECT_TRUE(
+        std::holds_alternative<ProgramCommand>(admit(ungated, "reload_webview", "other", "other", LocalPage{})));
 
     const PermissionTable gated(build(true));
-    EXPECT_TRUE(std::holds_alternative<ProgramCommand>(
-        admit(gated, "greet", "main", "main", LocalPage{})));
+    EXPECT_TRUE(std::holds_alternative<ProgramCommand>(admit(gated, "greet", "main", "main", LocalPage{})));
     const Admission refused = admit(gated, "reload_webview", "main", "main", LocalPage{});
     ASSERT_TRUE(std::holds_alternative<Refused>(refused));
     EXPECT_EQ(std::get<Refused>(refused).message, "Command reload_webview not allowed by ACL");

@@ -21,16 +21,12 @@ struct ToolRun {
     std::string output;
 };
 
-std::string fixture(std::string_view name) {
-    return (fs::path(ZARN_ACL_FIXTURES) / name).string();
-}
+std::string fixture(std::string_view name) { return (fs::path(ZARN_ACL_FIXTURES) / name).string(); }
 
 // Runs the generator on one capability and the given manifests, with
 // ORIGIN defined; stdout and stderr are captured together.
-ToolRun generate(std::string_view capability, const std::vector<std::string_view>& manifests,
-             const fs::path& out_dir) {
-    std::string command = std::string("'") + ZARN_GEN_GRANTS + "' --capability '" +
-                          fixture(capability) + "'";
+ToolRun generate(std::string_view capability, const std::vector<std::string_view>& manifests, const fs::path& out_dir) {
+    std::string command = std::string("'") + ZARN_GEN_GRANTS + "' --capability '" + fixture(capability) + "'";
     for (const std::string_view manifest : manifests) {
         command += " --manifest '" + fixture(manifest) + "'";
     }
@@ -95,24 +91,38 @@ struct BadInput {
 
 TEST_F(GenGrants, BadInputStopsTheBuildWithAClearMessage) {
     const BadInput cases[] = {
-        {"unknown permission in the capability", "unknown_permission.json",
+        {"unknown permission in the capability",
+         "unknown_permission.json",
          {"core.json", "thing.json"},
          {"unknown_permission.json: ", "unknown permission identifier 'core:thing:allow-fly'"}},
-        {"unknown permission in a default set", "good.json", {"core.json", "thing_bad_default.json"},
+        {"unknown permission in a default set",
+         "good.json",
+         {"core.json", "thing_bad_default.json"},
          {"thing_bad_default.json: ", "unknown permission identifier 'core:thing:allow-fly'"}},
-        {"unknown manifest", "unknown_manifest.json", {"core.json", "thing.json"},
+        {"unknown manifest",
+         "unknown_manifest.json",
+         {"core.json", "thing.json"},
          {"unknown_manifest.json: ", "unknown manifest 'gadget'", "'gadget:allow-open'"}},
-        {"default set that includes itself", "good.json", {"core.json", "thing_self_default.json"},
+        {"default set that includes itself",
+         "good.json",
+         {"core.json", "thing_self_default.json"},
          {"thing_self_default.json: ", "'core:default' includes itself"}},
-        {"unknown placeholder", "unknown_placeholder.json", {"core.json", "thing.json"},
+        {"unknown placeholder",
+         "unknown_placeholder.json",
+         {"core.json", "thing.json"},
          {"unknown_placeholder.json: ", "${NOWHERE}"}},
-        {"malformed JSON", "malformed.json", {"core.json", "thing.json"},
-         {"malformed.json: ", "malformed JSON"}},
-        {"field of the wrong type", "windows_not_strings.json", {"core.json", "thing.json"},
+        {"malformed JSON", "malformed.json", {"core.json", "thing.json"}, {"malformed.json: ", "malformed JSON"}},
+        {"field of the wrong type",
+         "windows_not_strings.json",
+         {"core.json", "thing.json"},
          {"windows_not_strings.json: ", "\"windows\" must be an array of strings"}},
-        {"misspelt manifest field", "good.json", {"core.json", "thing_typo.json"},
+        {"misspelt manifest field",
+         "good.json",
+         {"core.json", "thing_typo.json"},
          {"thing_typo.json: ", "unknown field \"comands\""}},
-        {"manifest defined twice", "good.json", {"core.json", "thing.json", "thing_bad_default.json"},
+        {"manifest defined twice",
+         "good.json",
+         {"core.json", "thing.json", "thing_bad_default.json"},
          {"thing_bad_default.json: ", "manifest 'core:thing' is also defined in"}},
         {"missing file", "absent.json", {"core.json"}, {"absent.json: ", "cannot be read"}},
     };

@@ -82,17 +82,15 @@ struct ManifestShape {
 
 TEST(Manifests, HaveTheListedCommandAndDefaultSetSizes) {
     const std::map<std::string, ManifestShape> expected = {
-        {"core", {0, 9}},        {"core:app", {12, 5}},       {"core:event", {4, 4}},
-        {"core:image", {5, 5}},  {"core:menu", {22, 22}},     {"core:path", {8, 8}},
-        {"core:resources", {1, 1}}, {"core:tray", {11, 11}},  {"core:webview", {18, 4}},
-        {"core:window", {76, 26}},  {"shell", {5, 1}},        {"window-state", {3, 3}},
+        {"core", {0, 9}},          {"core:app", {12, 5}},     {"core:event", {4, 4}},     {"core:image", {5, 5}},
+        {"core:menu", {22, 22}},   {"core:path", {8, 8}},     {"core:resources", {1, 1}}, {"core:tray", {11, 11}},
+        {"core:webview", {18, 4}}, {"core:window", {76, 26}}, {"shell", {5, 1}},          {"window-state", {3, 3}},
     };
     std::map<std::string, ManifestShape> actual;
     std::size_t permissions = 0;
     for (const ManifestFile& manifest : program_manifests()) {
-        EXPECT_TRUE(actual.emplace(manifest.key, ManifestShape{manifest.commands.size(),
-                                                                manifest.default_set.size()})
-                        .second)
+        EXPECT_TRUE(
+            actual.emplace(manifest.key, ManifestShape{manifest.commands.size(), manifest.default_set.size()}).second)
             << manifest.key << " appears twice";
         // Every command has exactly one allow and one deny permission.
         permissions += 2 * manifest.commands.size();
@@ -111,8 +109,8 @@ TEST(Manifests, HaveTheListedCommandAndDefaultSetSizes) {
 
 TEST(Manifests, CoreDefaultNamesTheNineBuiltInDefaultSetsInOrder) {
     const std::vector<std::string> expected = {
-        "core:path:default",  "core:event:default",     "core:window:default",
-        "core:webview:default", "core:app:default",     "core:image:default",
+        "core:path:default",      "core:event:default", "core:window:default",
+        "core:webview:default",   "core:app:default",   "core:image:default",
         "core:resources:default", "core:menu:default",  "core:tray:default",
     };
     bool found = false;
@@ -141,8 +139,7 @@ TEST(Manifests, DefaultSetsAllowExactlyThePolicyCommands) {
             continue;
         }
         SCOPED_TRACE(manifest.key);
-        const std::set<std::string> members(manifest.default_set.begin(),
-                                            manifest.default_set.end());
+        const std::set<std::string> members(manifest.default_set.begin(), manifest.default_set.end());
         EXPECT_EQ(members, policy[service_of(manifest)]);
         EXPECT_EQ(members.size(), manifest.default_set.size()) << "a member repeats";
     }
@@ -152,9 +149,8 @@ TEST(Manifests, AppDefaultSetKeepsItsListedOrder) {
     for (const ManifestFile& manifest : program_manifests()) {
         if (manifest.key == "core:app") {
             EXPECT_EQ(manifest.default_set,
-                      (std::vector<std::string>{"allow-version", "allow-name",
-                                                "allow-shell-version", "allow-identifier",
-                                                "allow-bundle-type"}));
+                      (std::vector<std::string>{"allow-version", "allow-name", "allow-shell-version",
+                                                "allow-identifier", "allow-bundle-type"}));
         }
     }
 }

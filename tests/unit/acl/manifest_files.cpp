@@ -43,8 +43,7 @@ std::vector<ManifestFile> program_manifests() {
         std::ostringstream text;
         text << stream.rdbuf();
         const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-        if (!stream || !document.is_object() || !document.contains("manifest") ||
-            !document["manifest"].is_string()) {
+        if (!stream || !document.is_object() || !document.contains("manifest") || !document["manifest"].is_string()) {
             ADD_FAILURE() << "manifest " << path << " cannot be read";
             continue;
         }

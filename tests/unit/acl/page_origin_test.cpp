@@ -24,17 +24,17 @@ TEST(PageOrigin, LocalPagesOfTheShellsOwnScheme) {
     Result<LocalPageBase> base = LocalPageBase::create("zarn://localhost/", "zarn://localhost/", {"zarn"});
     ASSERT_TRUE(base.ok()) << base.error().message;
     expect_origins(*base, {
-        {"zarn://localhost/index.html", true},
-        {"zarn://localhost/", true},
-        {"zarn://localhost/assets/logo.svg?v=2#x", true},
-        {"ZARN://localhost/index.html", true},
-        {"zarn://elsewhere/index.html", true},  // the scheme alone makes it local
-        {"https://app.zarn.to/", false},
-        {"http://localhost/index.html", false},
-        {"file:///index.html", false},
-        {"about:blank", false},
-        {"", false},
-    });
+                              {"zarn://localhost/index.html", true},
+                              {"zarn://localhost/", true},
+                              {"zarn://localhost/assets/logo.svg?v=2#x", true},
+                              {"ZARN://localhost/index.html", true},
+                              {"zarn://elsewhere/index.html", true},  // the scheme alone makes it local
+                              {"https://app.zarn.to/", false},
+                              {"http://localhost/index.html", false},
+                              {"file:///index.html", false},
+                              {"about:blank", false},
+                              {"", false},
+                          });
 }
 
 TEST(PageOrigin, PagesUnderTheApplicationBase) {
@@ -42,16 +42,16 @@ TEST(PageOrigin, PagesUnderTheApplicationBase) {
         LocalPageBase::create("zarn://localhost/", "https://bundle.zarn.test/app/index.html", {});
     ASSERT_TRUE(base.ok()) << base.error().message;
     expect_origins(*base, {
-        {"https://bundle.zarn.test/app/index.html", true},
-        {"https://bundle.zarn.test/app/deep/page.html?q#f", true},
-        {"https://bundle.zarn.test/app/", true},
-        {"https://bundle.zarn.test/application/", false},
-        {"https://bundle.zarn.test/other/app/", false},
-        {"https://bundle.zarn.test:8443/app/index.html", false},
-        {"http://bundle.zarn.test/app/index.html", false},
-        {"zarn://localhost/x", true},  // same scheme and host as the local-page base
-        {"zarn://other/x", false},     // no served schemes given
-    });
+                              {"https://bundle.zarn.test/app/index.html", true},
+                              {"https://bundle.zarn.test/app/deep/page.html?q#f", true},
+                              {"https://bundle.zarn.test/app/", true},
+                              {"https://bundle.zarn.test/application/", false},
+                              {"https://bundle.zarn.test/other/app/", false},
+                              {"https://bundle.zarn.test:8443/app/index.html", false},
+                              {"http://bundle.zarn.test/app/index.html", false},
+                              {"zarn://localhost/x", true},  // same scheme and host as the local-page base
+                              {"zarn://other/x", false},     // no served schemes given
+                          });
 }
 
 TEST(PageOrigin, RemotePagesKeepTheirParsedAddress) {

@@ -121,9 +121,10 @@ TEST(SemVer, ParsesAndRefusesVersions) {
         const char* text;
         bool ok;
     } cases[] = {
-        {"1.0.0-beta.0", true}, {"0.0.1", true},     {"10.20.30+build.5", true}, {"1.0.0-rc.1+sha.x", true},
-        {"1.0", false},         {"1.0.0.0", false},  {"01.0.0", false},          {"1.0.0-", false},
-        {"1.0.0-01", false},    {"1.0.0-b@d", false}, {"", false},               {"a.b.c", false},
+        {"1.0.0-beta.0", true},     {"0.0.1", true},   {"10.20.30+build.5", true},
+        {"1.0.0-rc.1+sha.x", true}, {"1.0", false},    {"1.0.0.0", false},
+        {"01.0.0", false},          {"1.0.0-", false}, {"1.0.0-01", false},
+        {"1.0.0-b@d", false},       {"", false},       {"a.b.c", false},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_semver(c.text).ok(), c.ok) << c.text;
     auto version = parse_semver("1.0.0-beta.0");

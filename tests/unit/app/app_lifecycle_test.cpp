@@ -24,7 +24,7 @@ using ::testing::IsEmpty;
 
 std::string event_name(const RunEvent& event) {
     // In the order of RunEvent's alternatives.
-    static const char* const names[] = {"exit",   "exit-requested", "window event", "web view event", "ready",
+    static const char* const names[] = {"exit",    "exit-requested", "window event", "web view event", "ready",
                                         "resumed", "events cleared", "opened",       "menu",           "reopen"};
     return names[event.index()];
 }
@@ -159,7 +159,8 @@ TEST_F(AppLifecycleDeathTest, AnExceptionFromAHookOrAServiceIsAFatalStopNamingWh
          {}},
         {"error in the run-event hook: hook gave up", [](Harness&) {}, throwing_hook},
         {"error in window creation: no room for the window",
-         [](Harness& h) { h.service->throw_on_window_created = true; }, {}},
+         [](Harness& h) { h.service->throw_on_window_created = true; },
+         {}},
     };
     for (const auto& c : cases) {
         Harness h;

@@ -126,14 +126,13 @@ TEST(AppStartup, ReadyCreatesConfiguredWindowsThenRunsSetupThenTheRunEventHookSe
     ASSERT_TRUE(app.ok());
     h.journal.clear();
     h.platform.post([&] { (*app)->exit(7); });
-    int code = (*app)->run([&journal](App&, const RunEvent& event) {
-        journal.push_back("hook " + JournalService::event_name(event));
-    });
+    int code = (*app)->run(
+        [&journal](App&, const RunEvent& event) { journal.push_back("hook " + JournalService::event_name(event)); });
     EXPECT_EQ(code, 7);
-    EXPECT_THAT(h.journal, ElementsAre("window main visible=no", "window main visible=no", "setup-hook main=yes later=no",
-                                       "first ready", "second ready", "hook ready", "first exit-requested",
-                                       "second exit-requested", "hook exit-requested", "first exit", "second exit",
-                                       "hook exit"));
+    EXPECT_THAT(h.journal,
+                ElementsAre("window main visible=no", "window main visible=no", "setup-hook main=yes later=no",
+                            "first ready", "second ready", "hook ready", "first exit-requested",
+                            "second exit-requested", "hook exit-requested", "first exit", "second exit", "hook exit"));
     // The window was shown and focused after the services saw it.
     EXPECT_THAT(h.platform.log(), ::testing::IsSupersetOf({"create_window main", "show main", "focus main"}));
 }
@@ -297,9 +296,8 @@ TEST(ContextThread, RunsTheFactoryOnItsOwnThreadWithAnEightMebibyteStack) {
 }
 
 TEST_F(AppStartupDeathTest, FailingDescriptionEndsWith101AndTheMainThreadsLineLast) {
-    EXPECT_EXIT(create_description_on_context_thread([]() -> Result<AppDescription> {
-                    return make_error("version did not parse");
-                }),
+    EXPECT_EXIT(create_description_on_context_thread(
+                    []() -> Result<AppDescription> { return make_error("version did not parse"); }),
                 ::testing::ExitedWithCode(101),
                 ::testing::AllOf(HasSubstr("thread 'zarn-ctx-create' failed: version did not parse\n"),
                                  EndsWith("the generated application context failed during creation\n")));

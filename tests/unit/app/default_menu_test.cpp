@@ -25,10 +25,10 @@ TEST(DefaultMenu, HasSixSubmenusWithTheStandardItems) {
     ASSERT_EQ(menu.submenus.size(), 6u);
     EXPECT_EQ(menu.submenus[0].title, "Zarn");
     EXPECT_EQ(labels(menu.submenus[0]), (std::vector<std::string>{"About Zarn", "---", "Services", "---", "Hide Zarn",
-                                                                   "Hide Others", "---", "Quit Zarn"}));
+                                                                  "Hide Others", "---", "Quit Zarn"}));
     EXPECT_EQ(labels(menu.submenus[1]), (std::vector<std::string>{"C&lose Window"}));
-    EXPECT_EQ(labels(menu.submenus[2]), (std::vector<std::string>{"Undo", "Redo", "---", "Cu&t", "&Copy", "&Paste",
-                                                                   "Select &All"}));
+    EXPECT_EQ(labels(menu.submenus[2]),
+              (std::vector<std::string>{"Undo", "Redo", "---", "Cu&t", "&Copy", "&Paste", "Select &All"}));
     EXPECT_EQ(labels(menu.submenus[3]), (std::vector<std::string>{"Toggle Full Screen"}));
     EXPECT_EQ(menu.submenus[4].identifier, kWindowMenuId);
     EXPECT_EQ(labels(menu.submenus[4]), (std::vector<std::string>{"&Minimize", "Zoom", "---", "C&lose Window"}));

@@ -25,10 +25,8 @@ constexpr std::array<std::string_view, 6> kPages = {
 
 // "'sha256-<base64>'" computed independently of the generator's code path.
 std::string expected_hash_source(const std::string& bytes) {
-    std::unique_ptr<GChecksum, decltype(&g_checksum_free)> checksum(g_checksum_new(G_CHECKSUM_SHA256),
-                                                                   g_checksum_free);
-    g_checksum_update(checksum.get(), reinterpret_cast<const guchar*>(bytes.data()),
-                      static_cast<gssize>(bytes.size()));
+    std::unique_ptr<GChecksum, decltype(&g_checksum_free)> checksum(g_checksum_new(G_CHECKSUM_SHA256), g_checksum_free);
+    g_checksum_update(checksum.get(), reinterpret_cast<const guchar*>(bytes.data()), static_cast<gssize>(bytes.size()));
     guint8 digest[32];
     gsize size = sizeof digest;
     g_checksum_get_digest(checksum.get(), digest, &size);
@@ -42,8 +40,8 @@ TEST(EmbeddedPages, HoldExactlyTheSixFilesWithTheirSourceBytes) {
     for (const EmbeddedFile& file : pages.files) {
         keys.insert(file.path);
     }
-    std::set<std::string_view> expected_keys = {"/index.html", "/styles.css", "/main.js", "/favicon.svg",
-                                                "/assets/javascript.svg", "/assets/shell-logo.svg"};
+    std::set<std::string_view> expected_keys = {
+        "/index.html", "/styles.css", "/main.js", "/favicon.svg", "/assets/javascript.svg", "/assets/shell-logo.svg"};
     EXPECT_EQ(keys, expected_keys);
 
     for (const std::string_view page : kPages) {
@@ -86,26 +84,18 @@ TEST(EmbeddedPages, IndexPageHeadAndBody) {
     const std::size_t head_end = index.find("</head>");
     ASSERT_NE(head_end, std::string::npos);
     const std::string_view head = std::string_view(index).substr(0, head_end);
-    expect_in_order(head, {"<head>",
-                           "<meta charset=\"UTF-8\" />",
-                           "<link rel=\"stylesheet\" href=\"styles.css\" />",
-                           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\" />",
-                           "<title>Zarn</title>",
-                           "<script type=\"module\" src=\"/main.js\" defer></script>",
-                           "<script>",
-                           "</script>"});
+    expect_in_order(
+        head, {"<head>", "<meta charset=\"UTF-8\" />", "<link rel=\"stylesheet\" href=\"styles.css\" />",
+               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\" />", "<title>Zarn</title>",
+               "<script type=\"module\" src=\"/main.js\" defer></script>", "<script>", "</script>"});
 
     const std::string_view body = std::string_view(index).substr(head_end);
-    expect_in_order(body, {"<div id=\"app\">",
-                           "<div class=\"loading-container\">",
-                           "<div class=\"app-icon\">",
-                           "<img src=\"/favicon.svg\" alt=\"Zarn\" width=\"48\" height=\"48\" />",
-                           "<div class=\"loading-content\">",
-                           "<h1 class=\"app-title\">Zarn</h1>",
-                           "<p class=\"app-subtitle\">The distraction-free news reader</p>",
-                           "<div class=\"loading-spinner\">",
-                           "<div class=\"spinner\"></div>",
-                           "<span class=\"loading-text\">Loading...</span>"});
+    expect_in_order(
+        body, {"<div id=\"app\">", "<div class=\"loading-container\">", "<div class=\"app-icon\">",
+               "<img src=\"/favicon.svg\" alt=\"Zarn\" width=\"48\" height=\"48\" />",
+               "<div class=\"loading-content\">", "<h1 class=\"app-title\">Zarn</h1>",
+               "<p class=\"app-subtitle\">The distraction-free news reader</p>", "<div class=\"loading-spinner\">",
+               "<div class=\"spinner\"></div>", "<span class=\"loading-text\">Loading...</span>"});
     EXPECT_EQ(index.find("<a "), std::string::npos);
     EXPECT_EQ(index.find("<form"), std::string::npos);
     EXPECT_EQ(index.find("greet-"), std::string::npos);
@@ -117,8 +107,8 @@ TEST(EmbeddedPages, EarlyLinkHandlerLogsItsFixedLines) {
          {"\"window.open called with:\"", "\"Intercepting external URL:\"", "\"Failed to open external link:\"",
           "\"Non-external URL, using original behavior\"", "\"External link clicked:\"",
           "\"Failed to open external link from click:\"", "\"Test button clicked\"", "\"Testing with URL:\"",
-          "\"Direct shell.open call succeeded\"", "\"Direct shell.open call failed:\"",
-          "'a[href^=\"http\"]'", "window.testExternalLink", "\"noopener,noreferrer\""}) {
+          "\"Direct shell.open call succeeded\"", "\"Direct shell.open call failed:\"", "'a[href^=\"http\"]'",
+          "window.testExternalLink", "\"noopener,noreferrer\""}) {
         EXPECT_NE(index.find(line), std::string::npos) << line;
     }
 }

@@ -103,7 +103,9 @@ TEST(ServeLocalPageTypes, SniffingDecidesBeforeTheExtension) {
     table.add("/notes.txt", "just words");
     table.add("/blob.js", std::string("\x01\x02\x03", 3));
     table.add("/module.mjs", "export {};");
-    table.add("/bom.css", "\xEF\xBB\xBF" "body {}");
+    table.add("/bom.css",
+              "\xEF\xBB\xBF"
+              "body {}");
     table.add("/README", "no extension");
     table.add("/picture.svg", "<html> claims to be a page");
     const EmbeddedAssets assets = table.assets();

@@ -36,8 +36,8 @@ bool echo_command(App&, CommandCall& call) {
 }
 
 AppDescription description() {
-    AppDescription d = testing::make_test_description(
-        {.identifier = "to.zarn.bridgetest", .main_window = testing::MainWindow::Added});
+    AppDescription d =
+        testing::make_test_description({.identifier = "to.zarn.bridgetest", .main_window = testing::MainWindow::Added});
     d.config.windows.front().title = "Zarn";
     d.package.name = "Zarn";
     auto grants = test::main_access_grants();
@@ -117,11 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EnvelopeCase{"Empty", "", false, invalid("message is not valid JSON")},
         EnvelopeCase{"NotJson", "greet", false, invalid("message is not valid JSON")},
-        EnvelopeCase{"TrailingText", "{\"cmd\":\"echo\"," + kFrame + "} x", false, invalid("message is not valid JSON")},
+        EnvelopeCase{"TrailingText", "{\"cmd\":\"echo\"," + kFrame + "} x", false,
+                     invalid("message is not valid JSON")},
         EnvelopeCase{"InvalidUtf8InCommand", "{\"cmd\":\"ec\xffho\"," + kFrame + "}", false,
                      invalid("message is not valid JSON")},
-        EnvelopeCase{"InvalidUtf8InArguments", "{\"cmd\":\"echo\",\"args\":{\"a\":\"\xc3\x28\"}," + kFrame + "}",
-                     false, invalid("message is not valid JSON")},
+        EnvelopeCase{"InvalidUtf8InArguments", "{\"cmd\":\"echo\",\"args\":{\"a\":\"\xc3\x28\"}," + kFrame + "}", false,
+                     invalid("message is not valid JSON")},
         // Lone surrogates from script strings become U+FFFD, as in any
         // conversion of a script string to Unicode text.
         EnvelopeCase{"LoneSurrogateEscape", "{\"cmd\":\"echo\",\"args\":\"\\ud800\"," + kFrame + "}", true,
@@ -157,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Kept out of the table above so the large text is built only when it runs.
 TEST(BridgeEnvelope, LargerThanTheLimitIsRefusedUnread) {
-    std::string text = "{\"cmd\":\"echo\",\"args\":\"" + std::string(bridge::kMaxEnvelopeBytes, 'a') + "\"," + kFrame + "}";
+    std::string text =
+        "{\"cmd\":\"echo\",\"args\":\"" + std::string(bridge::kMaxEnvelopeBytes, 'a') + "\"," + kFrame + "}";
     const Answer answer = deliver_one({std::move(text), std::nullopt});
     EXPECT_EQ(answer.answers, 1);
     EXPECT_FALSE(answer.ok);
@@ -206,9 +208,19 @@ INSTANTIATE_TEST_SUITE_P(
                   not_allowed("plugin:window|title")},
         FrameCase{"GrantedServiceCommandFromStrangerTop", "plugin:window|title", nullptr, kStranger, true, false,
                   not_allowed("plugin:window|title")},
-        FrameCase{"ChannelFetchFromTop", "plugin:__zarn_channel|fetch", {{"id", 1}}, kStranger, true, false,
+        FrameCase{"ChannelFetchFromTop",
+                  "plugin:__zarn_channel|fetch",
+                  {{"id", 1}},
+                  kStranger,
+                  true,
+                  false,
                   refusal("no channel data is pending")},
-        FrameCase{"ChannelFetchFromFrame", "plugin:__zarn_channel|fetch", {{"id", 1}}, kLocal, false, false,
+        FrameCase{"ChannelFetchFromFrame",
+                  "plugin:__zarn_channel|fetch",
+                  {{"id", 1}},
+                  kLocal,
+                  false,
+                  false,
                   not_allowed("plugin:__zarn_channel|fetch")}),
     [](const ::testing::TestParamInfo<FrameCase>& test) { return std::string(test.param.name); });
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "tests/unit/desktop/lone_window_fixture.h"
 #include "desktop/src/lib/commands.h"
 #include "tests/support/recording_reply.h"
+#include "tests/unit/desktop/lone_window_fixture.h"
 
 namespace zarn::desktop {
 namespace {
@@ -56,8 +56,7 @@ TEST_F(CommandsTest, GreetAnswersOrExplainsItsArguments) {
         {"arguments not an object", json(nullptr), false,
          std::string(kPrefix) + "command greet missing required key name"},
         {"raw bytes", std::vector<std::uint8_t>{1, 2, 3}, false,
-         std::string(kPrefix) +
-             "command greet expected a value for key name but the IPC call used a bytes payload"},
+         std::string(kPrefix) + "command greet expected a value for key name but the IPC call used a bytes payload"},
     };
     for (const auto& c : cases) {
         bool known = false;

@@ -28,8 +28,7 @@ auto one_line_saying(const std::string& text) {
 TEST(SetupHook, SendsTheMainWindowToTheHostedAppAddressAsGiven) {
     ProgramHarness h;
     h.run([&] {
-        EXPECT_THAT(h.fake().evaluated_scripts(),
-                    ElementsAre("window.location.replace('https://app.example:8443');"));
+        EXPECT_THAT(h.fake().evaluated_scripts(), ElementsAre("window.location.replace('https://app.example:8443');"));
     });
 }
 

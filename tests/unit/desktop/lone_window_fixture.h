@@ -16,8 +16,9 @@ namespace zarn::desktop {
 class LoneWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app_ = std::move(app::AppBuilder().enable_default_menu(false).build(platform_, testing::make_test_description()))
-                   .value();
+        app_ =
+            std::move(app::AppBuilder().enable_default_menu(false).build(platform_, testing::make_test_description()))
+                .value();
         platform::WindowOptions options;
         options.label = "main";
         auto native = platform_.create_window(options, {});

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "tests/unit/desktop/lone_window_fixture.h"
 #include "desktop/src/lib/hooks.h"
+#include "tests/unit/desktop/lone_window_fixture.h"
 
 namespace zarn::desktop {
 namespace {

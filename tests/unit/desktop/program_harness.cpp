@@ -30,8 +30,8 @@ int ProgramHarness::run(const std::function<void()>& scenario, const std::functi
     app::AppBuilder builder;
     builder.enable_default_menu(false).add_service(std::move(service));
     if (setup_hook_ == SetupHookChoice::Installed) {
-        auto hook = desktop::make_setup_hook(
-            kHostedAppUrl, [state] { return state->save_states(services::SnapshotAspects::all()); });
+        auto hook = desktop::make_setup_hook(kHostedAppUrl,
+                                             [state] { return state->save_states(services::SnapshotAspects::all()); });
         builder.setup([this, hook = std::move(hook)](app::App& app) {
             if (before_setup_) before_setup_();
             return hook(app);

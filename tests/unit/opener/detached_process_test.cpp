@@ -65,8 +65,8 @@ TEST(StartDetached, TheProgramRunsInItsOwnSessionWithNullStreams) {
         for fd in 0 1 2; do echo "fd$fd $(readlink /proc/$$/fd/$fd)" >&3; done
         echo "args $#" >&3
         echo done >&3)sh";
-    const std::vector<std::string> argv = {"/bin/bash", "-c",        probe,        "probe",
-                                           std::to_string(::getpid()), report, "two words", "$(id)"};
+    const std::vector<std::string> argv = {"/bin/bash", "-c",        probe,  "probe", std::to_string(::getpid()),
+                                           report,      "two words", "$(id)"};
     ASSERT_TRUE(start_detached(argv));
 
     // Nothing of ours is left to reap: the intermediate child is gone and

@@ -42,10 +42,11 @@ public:
     OpenerHarness(std::string desktop_opener, std::vector<std::string> search_path, std::string settings = "{}") {
         app::AppDescription description = testing::make_test_description({.identifier = "to.zarn.test.opener"});
         description.config.services["shell"] = std::move(settings);
-        auto built = app::AppBuilder()
-                         .enable_default_menu(false)
-                         .add_service(std::make_unique<OpenerService>(std::move(desktop_opener), std::move(search_path)))
-                         .build(platform_, std::move(description));
+        auto built =
+            app::AppBuilder()
+                .enable_default_menu(false)
+                .add_service(std::make_unique<OpenerService>(std::move(desktop_opener), std::move(search_path)))
+                .build(platform_, std::move(description));
         build_error_ = built ? "" : built.error().message;
         if (!built) return;
         app_ = std::move(built).value();
@@ -82,9 +83,8 @@ private:
     std::string build_error_;
 };
 
-const std::vector<std::string> kPrograms = {"desktop-opener", "xdg-open", "gio",          "gnome-open",
-                                            "kde-open5",      "wslview",  "firefox",      "google-chrome",
-                                            "chromium"};
+const std::vector<std::string> kPrograms = {"desktop-opener", "xdg-open", "gio",           "gnome-open", "kde-open5",
+                                            "wslview",        "firefox",  "google-chrome", "chromium"};
 
 class OpenCommandTest : public ::testing::Test {
 protected:
@@ -125,12 +125,18 @@ TEST_F(OpenCommandTest, OpensWhatThePatternAdmitsAsOneUnchangedArgument) {
         {"hyphen first", {{"path", "https://-x.example"}}, {}, kPatternRefusal},
         {"spaces", {{"path", "https://example.com/a b  c"}}, by_opener("https://example.com/a b  c"), ""},
         {"quotes", {{"path", R"(https://example.com/"q"'s)"}}, by_opener(R"(https://example.com/"q"'s)"), ""},
-        {"semicolon and a command", {{"path", "https://example.com/;rm -rf ~;"}},
-         by_opener("https://example.com/;rm -rf ~;"), ""},
-        {"command substitution", {{"path", "https://example.com/$(touch x)`id`"}},
-         by_opener("https://example.com/$(touch x)`id`"), ""},
-        {"redirections and globs", {{"path", "https://example.com/*?>out <in |cat &"}},
-         by_opener("https://example.com/*?>out <in |cat &"), ""},
+        {"semicolon and a command",
+         {{"path", "https://example.com/;rm -rf ~;"}},
+         by_opener("https://example.com/;rm -rf ~;"),
+         ""},
+        {"command substitution",
+         {{"path", "https://example.com/$(touch x)`id`"}},
+         by_opener("https://example.com/$(touch x)`id`"),
+         ""},
+        {"redirections and globs",
+         {{"path", "https://example.com/*?>out <in |cat &"}},
+         by_opener("https://example.com/*?>out <in |cat &"),
+         ""},
         {"a dash argument", {{"path", "mailto:x --help"}}, by_opener("mailto:x --help"), ""},
     };
     std::size_t expected_records = 0;
@@ -161,22 +167,31 @@ TEST_F(OpenCommandTest, WithChoosesAProgramByNameInAnyCase) {
         {"xdg-open", {{"path", address}, {"with", "xdg-open"}}, OpenerRecord{"xdg-open", {address}}, ""},
         {"gio", {{"path", address}, {"with", "Gio"}}, OpenerRecord{"gio", {"open", address}}, ""},
         {"gnome-open", {{"path", address}, {"with", "gnome-open"}}, OpenerRecord{"gnome-open", {address}}, ""},
-        {"kde-open, found under its Plasma 5 name", {{"path", address}, {"with", "KDE-Open"}},
-         OpenerRecord{"kde-open5", {address}}, ""},
+        {"kde-open, found under its Plasma 5 name",
+         {{"path", address}, {"with", "KDE-Open"}},
+         OpenerRecord{"kde-open5", {address}},
+         ""},
         {"wslview", {{"path", address}, {"with", "wslview"}}, OpenerRecord{"wslview", {address}}, ""},
         {"firefox in capitals", {{"path", address}, {"with", "FIREFOX"}}, OpenerRecord{"firefox", {address}}, ""},
         {"chrome", {{"path", address}, {"with", "chrome"}}, OpenerRecord{"google-chrome", {address}}, ""},
-        {"google chrome", {{"path", address}, {"with", "Google Chrome"}},
-         OpenerRecord{"google-chrome", {address}}, ""},
+        {"google chrome", {{"path", address}, {"with", "Google Chrome"}}, OpenerRecord{"google-chrome", {address}}, ""},
         {"chromium", {{"path", address}, {"with", "chromium"}}, OpenerRecord{"chromium", {address}}, ""},
         {"safari has no program here", {{"path", address}, {"with", "SAFARI"}}, {}, kNoSuchFile},
-        {"unknown program", {{"path", address}, {"with", "Netscape"}}, {},
+        {"unknown program",
+         {{"path", address}, {"with", "Netscape"}},
+         {},
          args_error("with", "unknown program Netscape")},
-        {"name with a trailing blank", {{"path", address}, {"with", "firefox "}}, {},
+        {"name with a trailing blank",
+         {{"path", address}, {"with", "firefox "}},
+         {},
          args_error("with", "unknown program firefox ")},
-        {"a number", {{"path", address}, {"with", 5}}, {},
+        {"a number",
+         {{"path", address}, {"with", 5}},
+         {},
          args_error("with", "invalid type: integer `5`, expected a string")},
-        {"an unknown program beats a refused address", {{"path", "ftp://x"}, {"with", "lynx"}}, {},
+        {"an unknown program beats a refused address",
+         {{"path", "ftp://x"}, {"with", "lynx"}},
+         {},
          args_error("with", "unknown program lynx")},
     };
     std::size_t expected_records = 0;
@@ -206,7 +221,8 @@ TEST_F(OpenCommandTest, ArgumentErrorsNameTheArgumentAndTheReason) {
         {"arguments not an object", json("https://example.com"),
          args_error("path", "command open missing required key path")},
         {"path null", json{{"path", nullptr}}, args_error("path", "invalid type: null, expected a borrowed string")},
-        {"path a number", json{{"path", 7}}, args_error("path", "invalid type: integer `7`, expected a borrowed string")},
+        {"path a number", json{{"path", 7}},
+         args_error("path", "invalid type: integer `7`, expected a borrowed string")},
         {"path a list", json{{"path", json::array({"https://example.com"})}},
          args_error("path", "invalid type: sequence, expected a borrowed string")},
         {"a missing path beats an unknown program", json{{"with", "lynx"}},
@@ -267,9 +283,9 @@ TEST(OpenSetting, FormsOfTheSetting) {
     const struct {
         const char* what;
         std::string settings;
-        std::string opens;        // an address the scope admits, or empty
-        std::string refuses;      // an address it refuses
-        std::string refusal;      // and the refusal
+        std::string opens;    // an address the scope admits, or empty
+        std::string refuses;  // an address it refuses
+        std::string refusal;  // and the refusal
     } cases[] = {
         {"no entry", "null", address, "tel:+1", kPatternRefusal},
         {"an empty entry", "{}", address, "tel:+1", kPatternRefusal},
@@ -318,7 +334,8 @@ TEST(OpenSetting, BadSettingsStopTheBuild) {
         {"a pattern that does not compile", R"({"open": "(https"})",
          "service shell: invalid regex ^(https$: missing closing parenthesis"},
         {"an unknown escape", R"({"open": "\\k"})", "service shell: invalid regex ^\\k$: "},
-        {"a number", R"({"open": 3})", "service shell: the setting `open` must be a boolean or a pattern string, not 3"},
+        {"a number", R"({"open": 3})",
+         "service shell: the setting `open` must be a boolean or a pattern string, not 3"},
         {"an unknown setting", R"({"scope": []})", "service shell: unknown setting `scope`"},
         {"not an object", "[]", "service shell: the settings must be an object"},
     };

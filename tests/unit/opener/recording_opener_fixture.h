@@ -12,8 +12,8 @@
 namespace zarn::testing {
 
 struct OpenerRecord {
-    std::string program;             // the name the opener was started under
-    std::vector<std::string> args;   // its arguments, in order
+    std::string program;            // the name the opener was started under
+    std::vector<std::string> args;  // its arguments, in order
     bool operator==(const OpenerRecord&) const = default;
 };
 

@@ -28,15 +28,13 @@ TEST(UrlPercentEncoding, EachSetEncodesItsOwnCodePoints) {
         {"Say what‽", EncodeSet::Userinfo, false, "Say%20what%E2%80%BD"},
         {"u:p@h/[x]|;=", EncodeSet::Userinfo, false, "u%3Ap%40h%2F%5Bx%5D%7C%3B%3D"},
         {"a&b=c/d+e,f$%", EncodeSet::Component, false, "a%26b%3Dc%2Fd%2Be%2Cf%24%25"},
-        {"1+1 ≡ 2!'()~*-._", EncodeSet::ApplicationXWwwFormUrlencoded, true,
-         "1%2B1+%E2%89%A1+2%21%27%28%29%7E*-._"},
+        {"1+1 ≡ 2!'()~*-._", EncodeSet::ApplicationXWwwFormUrlencoded, true, "1%2B1+%E2%89%A1+2%21%27%28%29%7E*-._"},
         {"a b", EncodeSet::ApplicationXWwwFormUrlencoded, false, "a%20b"},
         // Ill-formed UTF-8 is encoded as U+FFFD.
         {"a\xFF", EncodeSet::Component, false, "a%EF%BF%BD"},
     };
     for (const EncodeCase& c : cases) {
-        EXPECT_EQ(zarn::url::percent_encode(c.input, c.set, c.space_as_plus), c.expected)
-            << c.input;
+        EXPECT_EQ(zarn::url::percent_encode(c.input, c.set, c.space_as_plus), c.expected) << c.input;
     }
 }
 

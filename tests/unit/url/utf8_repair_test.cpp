@@ -30,8 +30,7 @@ const RepairCase kRepairCases[] = {
     {"four-byte sequence cut short at the end", "\xF0\x9F\x98", replacements(1)},
     {"two-byte lead alone at the end", "a\xC3", "a" + replacements(1)},
     {"three-byte sequence cut short by ASCII", "\xE2\x82z", replacements(1) + "z"},
-    {"three-byte sequence cut short by a new sequence", "\xE2\x82\xE2\x82\xAC",
-     replacements(1) + "\xE2\x82\xAC"},
+    {"three-byte sequence cut short by a new sequence", "\xE2\x82\xE2\x82\xAC", replacements(1) + "\xE2\x82\xAC"},
     {"four-byte sequence cut short by a new lead", "\xF0\x9F\xC3\xA9", replacements(1) + "\xC3\xA9"},
     // Bytes that cannot start a sequence are one replacement each.
     {"lone continuation byte", "a\x80z", "a" + replacements(1) + "z"},

@@ -39,7 +39,8 @@ TEST(WindowStateCommands, AnswersAndRefusals) {
          text("Invalid state flags bits: 4294967295")},
         {"save_window_state", json::parse(R"({"flags": 4294967296})"), false,
          text(save_prefix + "invalid value: integer `4294967296`, expected u32")},
-        {"save_window_state", json{{"flags", -1}}, false, text(save_prefix + "invalid value: integer `-1`, expected u32")},
+        {"save_window_state", json{{"flags", -1}}, false,
+         text(save_prefix + "invalid value: integer `-1`, expected u32")},
         {"save_window_state", json{{"flags", "63"}}, false,
          text(save_prefix + "invalid type: string \"63\", expected u32")},
         {"save_window_state", json{{"flags", 1.5}}, false,
@@ -53,9 +54,12 @@ TEST(WindowStateCommands, AnswersAndRefusals) {
         {"restore_state", json{{"label", "Main"}}, false, text("Couldn't find window with label: Main")},
         {"restore_state", json{{"label", "main"}, {"flags", 64}}, false, text("Invalid state flags bits: 64")},
         {"restore_state", json{{"label", "x"}, {"flags", 100}}, false, text("Invalid state flags bits: 100")},
-        {"restore_state", json::object(), false, text(label_prefix + "command restore_state missing required key label")},
-        {"restore_state", json{{"label", 5}}, false, text(label_prefix + "invalid type: integer `5`, expected a string")},
-        {"restore_state", json{{"label", nullptr}}, false, text(label_prefix + "invalid type: null, expected a string")},
+        {"restore_state", json::object(), false,
+         text(label_prefix + "command restore_state missing required key label")},
+        {"restore_state", json{{"label", 5}}, false,
+         text(label_prefix + "invalid type: integer `5`, expected a string")},
+        {"restore_state", json{{"label", nullptr}}, false,
+         text(label_prefix + "invalid type: null, expected a string")},
     };
     WindowStateHarness h;
     h.run([&] {

@@ -75,7 +75,8 @@ TEST(WindowStateSave, ExitSavesAHiddenWindowAsNotVisible) {
 }
 
 TEST(WindowStateSave, FailuresReturnTheUnderlyingMessageAndKeepTheOldFile) {
-    const std::string old_file = write_state_file({{"main", snapshot(900, 600, 10, 20, 0, 0, false, true, true, false)}});
+    const std::string old_file =
+        write_state_file({{"main", snapshot(900, 600, 10, 20, 0, 0, false, true, true, false)}});
     struct Case {
         const char* what;
         std::function<void(WindowStateHarness&)> break_it;

@@ -52,7 +52,9 @@ TEST(StateFileReader, ReadsEveryRecordInEitherForm) {
              "s\u00e9cond \"q\"": [7, 8, 9, 10, 11, 12, true, true, false, false]})",
          {{"main", snapshot(1, 2, 3, 4, 5, 6, false, true, true, false)},
           {"", WindowSnapshot{}},
-          {"s\xC3\xA9" "cond \"q\"", snapshot(7, 8, 9, 10, 11, 12, true, true, false, false)}}},
+          {"s\xC3\xA9"
+           "cond \"q\"",
+           snapshot(7, 8, 9, 10, 11, 12, true, true, false, false)}}},
     };
     for (const auto& c : cases) {
         auto records = parse_state_file(c.text);
@@ -138,8 +140,8 @@ TEST(StateFileWriter, WritesTheExactLayout) {
 
     EXPECT_EQ(write_state_file({}), "{}");
 
-    const std::string two_windows = write_state_file(
-        {{"z\"q", snapshot(1, 2, 3, 4, 5, 6, true, false, false, true)}, {"a", WindowSnapshot{}}});
+    const std::string two_windows =
+        write_state_file({{"z\"q", snapshot(1, 2, 3, 4, 5, 6, true, false, false, true)}, {"a", WindowSnapshot{}}});
     EXPECT_EQ(two_windows,
               "{\n  \"a\": {\n    \"width\": 0,\n    \"height\": 0,\n    \"x\": 0,\n    \"y\": 0,\n"
               "    \"prev_x\": 0,\n    \"prev_y\": 0,\n    \"maximized\": false,\n    \"visible\": true,\n"

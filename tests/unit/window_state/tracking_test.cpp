@@ -80,7 +80,7 @@ TEST(WindowTracking, MovesAndResizesAreFollowedUnlessTheWindowIsMinimizedOrCount
     };
     for (const auto& c : cases) {
         WindowStateHarness h;
-    save_main(h);
+        save_main(h);
         h.run([&] {
             c.prepare(h.fake());
             h.fake().emit(platform::Moved{{300, 200}});
@@ -155,12 +155,14 @@ TEST(WindowTracking, CaptureKeepsTheLastTrackedGeometryOfAMinimizedOrMaximizedWi
          },
          snapshot(1200, 800, 310, 210, 100, 120, false, true, true, false)},
         {"content width 0",
-         [](FakeWindow& w) { w.state().inner_size = {0, 500}; },
+         [](FakeWindow& w) {
+             w.state().inner_size = {0, 500};
+         },
          snapshot(1200, 800, 300, 200, 100, 120, false, true, true, false)},
     };
     for (const auto& c : cases) {
         WindowStateHarness h;
-    save_main(h);
+        save_main(h);
         h.run([&] {
             h.fake().state().position = {300, 200};
             h.fake().state().inner_size = {1200, 800};
