@@ -21,17 +21,12 @@
 
 #include "tests/page/bridge/expectations.h"
 #include "tests/page/bridge/page_session.h"
+#include "tests/page/bridge/registered_tests.h"
 
 namespace zarn::pagetest {
 namespace {
 
 using nlohmann::json;
-
-std::string test_name(const std::string& text) {
-    std::string name;
-    for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
 
 const json* find_case(const json& report, const Expectation& expected) {
     const json::json_pointer section(expected.section);
@@ -94,22 +89,6 @@ bool parse_options(int argc, char** argv, Options& options) {
         if (flag == "--limit") options.limit_seconds = static_cast<unsigned>(std::stoul(argv[i + 1]));
     }
     return !options.certificate_file.empty();
-}
-
-template <class Body>
-void register_test(const std::string& suite, const std::string& name, Body body) {
-    ::testing::RegisterTest(suite.c_str(), test_name(name).c_str(), nullptr, nullptr, __FILE__, __LINE__,
-                            [body]() -> ::testing::Test* {
-                                class Case : public ::testing::Test {
-                                public:
-                                    explicit Case(Body b) : body_(std::move(b)) {}
-                                    void TestBody() override { body_(); }
-
-                                private:
-                                    Body body_;
-                                };
-                                return new Case(body);
-                            });
 }
 
 }  // namespace

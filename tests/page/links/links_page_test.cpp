@@ -27,34 +27,13 @@
 #include "desktop/src/lib/hooks.h"
 #include "services/opener/opener_service.h"
 #include "tests/page/bridge/page_session.h"
+#include "tests/page/bridge/registered_tests.h"
 #include "tests/page/links/link_expectations.h"
 
 namespace zarn::pagetest {
 namespace {
 
 using nlohmann::json;
-
-std::string test_name(const std::string& text) {
-    std::string name;
-    for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
-
-template <class Body>
-void register_test(const std::string& suite, const std::string& name, Body body) {
-    ::testing::RegisterTest(suite.c_str(), test_name(name).c_str(), nullptr, nullptr, __FILE__, __LINE__,
-                            [body]() -> ::testing::Test* {
-                                class Case : public ::testing::Test {
-                                public:
-                                    explicit Case(Body b) : body_(std::move(b)) {}
-                                    void TestBody() override { body_(); }
-
-                                private:
-                                    Body body_;
-                                };
-                                return new Case(body);
-                            });
-}
 
 struct Options {
     std::string certificate_file;
