@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/bridge/page_library.h"
 #include "shell/platform/gtk/gtk_bridge.h"
-#include "zarn_bridge_scripts.h"
 #include "zarn_gtk_scripts.h"
 #include "zarn_opener_scripts.h"
 #include "zarn_window_state_scripts.h"
@@ -76,7 +76,7 @@ void add_page_scripts(WebKitUserContentManager* manager) {
                "Object.defineProperty(window, '__ZARN_INTERNALS__', "
                "{value: Object.freeze({windowLabel: \"main\"})});",
                nullptr);
-    add_script(manager, zarn::bridge::scripts::core_api(), nullptr);
+    add_script(manager, zarn::bridge::shell_page_api(), nullptr);
     add_script(manager, zarn::services::opener::scripts::page_api(), nullptr);
     add_script(manager, zarn::services::window_state::scripts::page_api(), nullptr);
     add_script(manager, zarn::platform::gtk::scripts::bridge_transport(), zarn::platform::gtk::kBridgeWorld);

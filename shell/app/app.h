@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "shell/app/app_description.h"
+#include "shell/app/events/event_hub.h"
 #include "shell/app/hooks.h"
 #include "shell/app/main_thread.h"
+#include "shell/app/resources/resource_table.h"
 #include "shell/app/service.h"
 #include "shell/app/window.h"
 #include "shell/platform/platform.h"
@@ -47,6 +49,10 @@ public:
     // Service names in the order they were set up.
     std::vector<std::string> service_names() const;
 
+    // The event bus and the table of page-created objects.
+    EventHub& events() { return events_; }
+    ResourceTable& resources() { return resources_; }
+
     // Asks the event loop to end with `code`.
     void exit(int code);
 
@@ -78,6 +84,8 @@ private:
     RunEventHook run_event_hook_;
     std::vector<std::shared_ptr<Window>> windows_;
     std::unique_ptr<BridgeDispatcher> bridge_;
+    EventHub events_;
+    ResourceTable resources_;
     ThreadAffinity affinity_;
 };
 

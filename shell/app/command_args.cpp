@@ -89,4 +89,37 @@ Result<std::optional<std::uint32_t>> optional_u32_arg(const CommandCall& call, s
     return make_error(invalid_args_text(key, command, kind + describe_json_value(*found) + ", expected u32"));
 }
 
+Result<std::uint32_t> required_u32_arg(const CommandCall& call, std::string_view command, std::string_view key) {
+    auto value = optional_u32_arg(call, command, key);
+    if (!value) return std::move(value).error();
+    if (!*value) {
+        return make_error(invalid_args_text(
+            key, command, "command " + std::string(command) + " missing required key " + std::string(key)));
+    }
+    return **value;
+}
+
+Result<std::optional<bool>> optional_bool_arg(const CommandCall& call, std::string_view command,
+                                              std::string_view key) {
+    auto value = find_arg(call, command, key);
+    if (!value) return std::move(value).error();
+    const json* found = *value;
+    if (!found || found->is_null()) return std::optional<bool>();
+    if (!found->is_boolean()) {
+        return make_error(
+            invalid_args_text(key, command, "invalid type: " + describe_json_value(*found) + ", expected a boolean"));
+    }
+    return std::optional<bool>(found->get<bool>());
+}
+
+Result<bool> required_bool_arg(const CommandCall& call, std::string_view command, std::string_view key) {
+    auto value = optional_bool_arg(call, command, key);
+    if (!value) return std::move(value).error();
+    if (!*value) {
+        return make_error(invalid_args_text(
+            key, command, "command " + std::string(command) + " missing required key " + std::string(key)));
+    }
+    return **value;
+}
+
 }  // namespace zarn::app

@@ -38,4 +38,13 @@ Result<std::optional<std::string>> optional_string_arg(const CommandCall& call, 
 Result<std::optional<std::uint32_t>> optional_u32_arg(const CommandCall& call, std::string_view command,
                                                       std::string_view key);
 
+// The required unsigned 32-bit argument `key` (a resource id, say); null
+// counts as missing.
+Result<std::uint32_t> required_u32_arg(const CommandCall& call, std::string_view command, std::string_view key);
+
+// Boolean arguments: absent or null is nothing (optional) or missing (required).
+Result<std::optional<bool>> optional_bool_arg(const CommandCall& call, std::string_view command,
+                                              std::string_view key);
+Result<bool> required_bool_arg(const CommandCall& call, std::string_view command, std::string_view key);
+
 }  // namespace zarn::app

@@ -4,9 +4,9 @@
 
 #include "shell/acl/permission_table.h"
 #include "shell/app/app_config_parser.h"
+#include "shell/bridge/page_library.h"
 #include "shell/url/url.h"
 
-#include "zarn_bridge_scripts.h"
 #include "zarn_desktop_config.h"
 #include "zarn_desktop_icon.h"
 #include "zarn_desktop_pages.h"
@@ -17,7 +17,7 @@ namespace zarn::desktop {
 
 std::vector<std::string> page_library_scripts() {
     return {
-        std::string(bridge::scripts::core_api()),
+        bridge::shell_page_api(),
         std::string(services::opener::scripts::page_api()),
         std::string(services::window_state::scripts::page_api()),
     };
