@@ -12,7 +12,8 @@ namespace {
 std::int64_t shared_area(PhysicalPosition a_at, PhysicalSize a_size, PhysicalPosition b_at, PhysicalSize b_size) {
     const std::int64_t left = std::max<std::int64_t>(a_at.x, b_at.x);
     const std::int64_t top = std::max<std::int64_t>(a_at.y, b_at.y);
-    const std::int64_t right = std::min<std::int64_t>(std::int64_t{a_at.x} + a_size.width, std::int64_t{b_at.x} + b_size.width);
+    const std::int64_t right =
+        std::min<std::int64_t>(std::int64_t{a_at.x} + a_size.width, std::int64_t{b_at.x} + b_size.width);
     const std::int64_t bottom =
         std::min<std::int64_t>(std::int64_t{a_at.y} + a_size.height, std::int64_t{b_at.y} + b_size.height);
     return right > left && bottom > top ? (right - left) * (bottom - top) : 0;

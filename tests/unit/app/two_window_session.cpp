@@ -14,13 +14,25 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kGrantedCommands[] = {
-    "plugin:window|title",           "plugin:window|inner_size",      "plugin:window|current_monitor",
-    "plugin:window|theme",           "plugin:window|is_maximized",    "plugin:window|is_always_on_top",
-    "plugin:window|is_closable",     "plugin:window|is_enabled",      "plugin:window|is_maximizable",
-    "plugin:window|is_minimizable",  "plugin:window|cursor_position", "plugin:window|monitor_from_point",
-    "plugin:window|available_monitors", "plugin:window|internal_toggle_maximize",
-    "plugin:window|get_all_windows", "plugin:webview|get_all_webviews", "plugin:webview|webview_position",
-    "plugin:webview|webview_size",   "plugin:webview|internal_toggle_devtools",
+    "plugin:window|title",
+    "plugin:window|inner_size",
+    "plugin:window|current_monitor",
+    "plugin:window|theme",
+    "plugin:window|is_maximized",
+    "plugin:window|is_always_on_top",
+    "plugin:window|is_closable",
+    "plugin:window|is_enabled",
+    "plugin:window|is_maximizable",
+    "plugin:window|is_minimizable",
+    "plugin:window|cursor_position",
+    "plugin:window|monitor_from_point",
+    "plugin:window|available_monitors",
+    "plugin:window|internal_toggle_maximize",
+    "plugin:window|get_all_windows",
+    "plugin:webview|get_all_webviews",
+    "plugin:webview|webview_position",
+    "plugin:webview|webview_size",
+    "plugin:webview|internal_toggle_devtools",
 };
 
 std::shared_ptr<acl::PermissionTable> main_star_table() {

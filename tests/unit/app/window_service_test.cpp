@@ -115,9 +115,9 @@ struct PointCase {
 TEST(WindowService, MonitorFromPointFindsTheMonitorHoldingIt) {
     // Left and top edges belong to a monitor, right and bottom ones do not.
     const PointCase cases[] = {
-        {0, 0, "left"},        {1919.5, 1079, "left"}, {1920, 0, "right"},   {4479, 1439, "right"},
-        {4480, 0, nullptr},    {-1, 0, nullptr},       {100, 1080, nullptr}, {3000, 1200, "right"},
-        {-2147483648.0, 0, nullptr},
+        {0, 0, "left"},        {1919.5, 1079, "left"}, {1920, 0, "right"},
+        {4479, 1439, "right"}, {4480, 0, nullptr},     {-1, 0, nullptr},
+        {100, 1080, nullptr},  {3000, 1200, "right"},  {-2147483648.0, 0, nullptr},
     };
     in_session([&](testing::TwoWindowSession& session) {
         two_monitors(session);
@@ -161,24 +161,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadPointCase{"NoArguments", nullptr,
                      "`x` for command `monitor_from_point`: command monitor_from_point missing required key x"},
-        BadPointCase{"NoY", {{"x", 1}},
+        BadPointCase{"NoY",
+                     {{"x", 1}},
                      "`y` for command `monitor_from_point`: command monitor_from_point missing required key y"},
-        BadPointCase{"XNull", {{"x", nullptr}, {"y", 1}},
+        BadPointCase{"XNull",
+                     {{"x", nullptr}, {"y", 1}},
                      "`x` for command `monitor_from_point`: command monitor_from_point missing required key x"},
-        BadPointCase{"XAString", {{"x", "10"}, {"y", 1}},
+        BadPointCase{"XAString",
+                     {{"x", "10"}, {"y", 1}},
                      "`x` for command `monitor_from_point`: invalid type: string \"10\", expected f64"},
-        BadPointCase{"YABoolean", {{"x", 1}, {"y", true}},
+        BadPointCase{"YABoolean",
+                     {{"x", 1}, {"y", true}},
                      "`y` for command `monitor_from_point`: invalid type: boolean `true`, expected f64"},
-        BadPointCase{"XAnArray", {{"x", json::array({1, 2})}, {"y", 1}},
+        BadPointCase{"XAnArray",
+                     {{"x", json::array({1, 2})}, {"y", 1}},
                      "`x` for command `monitor_from_point`: invalid type: sequence, expected f64"},
-        BadPointCase{"XTooLarge", {{"x", 1e12}, {"y", 1}},
+        BadPointCase{"XTooLarge",
+                     {{"x", 1e12}, {"y", 1}},
                      "`x` for command `monitor_from_point`: invalid value: 1000000000000.0, expected a coordinate "
                      "from -2147483648 to 2147483647"},
-        BadPointCase{"YTooSmall", {{"x", 1}, {"y", -2147483649.0}},
+        BadPointCase{"YTooSmall",
+                     {{"x", 1}, {"y", -2147483649.0}},
                      "`y` for command `monitor_from_point`: invalid value: -2147483649.0, expected a coordinate "
                      "from -2147483648 to 2147483647"},
         // JSON has no infinities: page script sends them, and NaN, as null.
-        BadPointCase{"XNotFinite", {{"x", std::numeric_limits<double>::infinity()}, {"y", 1}},
+        BadPointCase{"XNotFinite",
+                     {{"x", std::numeric_limits<double>::infinity()}, {"y", 1}},
                      "`x` for command `monitor_from_point`: command monitor_from_point missing required key x"}),
     [](const ::testing::TestParamInfo<BadPointCase>& test) { return std::string(test.param.name); });
 
