@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "shell/acl/permission_table.h"
 #include "shell/app/app_builder.h"
