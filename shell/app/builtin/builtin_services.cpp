@@ -3,16 +3,21 @@
 #include "shell/app/builtin/app_service.h"
 #include "shell/app/builtin/named_service.h"
 #include "shell/app/builtin/resources_service.h"
+#include "shell/app/builtin/webview_service.h"
 #include "shell/app/builtin/window_service.h"
 
 namespace zarn::app {
+
+// Release builds keep the web inspector closed to pages; ZARN_RELEASE_BUILD
+// is the build's ZARN_RELEASE setting.
+constexpr InspectorAccess kInspectorAccess = ZARN_RELEASE_BUILD ? InspectorAccess::Refused : InspectorAccess::Available;
 
 std::vector<std::unique_ptr<Service>> make_builtin_services() {
     std::vector<std::unique_ptr<Service>> services;
     services.push_back(std::make_unique<NamedService>("path"));
     services.push_back(std::make_unique<NamedService>("event"));
     services.push_back(std::make_unique<WindowService>());
-    services.push_back(std::make_unique<NamedService>("webview"));
+    services.push_back(std::make_unique<WebviewService>(kInspectorAccess));
     services.push_back(std::make_unique<AppService>());
     services.push_back(std::make_unique<ResourcesService>());
     services.push_back(std::make_unique<NamedService>("image"));
