@@ -21,7 +21,8 @@ using NodePtr = std::shared_ptr<MenuNode>;
 // the size and nesting limits, and none of them is a Menu or holds the menu.
 Result<void> check_insertion(const MenuNode& menu, const std::vector<NodePtr>& items, std::size_t position) {
     const std::string name = "resource id " + std::to_string(menu.rid);
-    if (!menu.holds_items()) return make_error(name + " is a " + std::string(menu_kind_name(menu.kind)) + ", which holds no items");
+    if (!menu.holds_items())
+        return make_error(name + " is a " + std::string(menu_kind_name(menu.kind)) + ", which holds no items");
     if (position > menu.children.size()) {
         return make_error("position " + std::to_string(position) + " is out of range for " + name + ", which holds " +
                           std::to_string(menu.children.size()) + " items");
@@ -32,7 +33,8 @@ Result<void> check_insertion(const MenuNode& menu, const std::vector<NodePtr>& i
         const std::string item_name = "resource id " + std::to_string(item->rid);
         if (item->kind == MenuKind::Menu)
             return make_error(item_name + " is a Menu, which cannot be put inside a menu; use a Submenu");
-        if (menu_contains(*item, menu)) return make_error(item_name + " holds " + name + ", which would then hold itself");
+        if (menu_contains(*item, menu))
+            return make_error(item_name + " holds " + name + ", which would then hold itself");
         if (item->holds_items() && menu_nesting(*item, kMaxMenuNesting) + 1 > kMaxMenuNesting)
             return make_error("menus nest at most " + std::to_string(kMaxMenuNesting) + " levels deep");
     }
@@ -73,8 +75,9 @@ Result<std::optional<platform::PopupPosition>> popup_position(const CommandCall&
     const json* x = coordinate("x");
     const json* y = coordinate("y");
     if (!x || !y) {
-        return make_error(invalid_args_text("at", command, "invalid value: " + describe_json_value(value) +
-                                                               ", expected a position {x, y} in logical pixels"));
+        return make_error(invalid_args_text(
+            "at", command,
+            "invalid value: " + describe_json_value(value) + ", expected a position {x, y} in logical pixels"));
     }
     return std::optional<platform::PopupPosition>(platform::PopupPosition{x->get<double>(), y->get<double>()});
 }
@@ -145,9 +148,10 @@ MenuService::Answer MenuService::create(App& app, std::string_view command, Comm
     if (!kind_text) return std::move(kind_text).error();
     auto kind = parse_menu_kind(*kind_text);
     if (!kind) {
-        return make_error(invalid_args_text("kind", command, "unknown menu kind \"" + kind_text->substr(0, 100) +
-                                                                 "\", expected one of Menu, Submenu, MenuItem, Check, "
-                                                                 "Icon, Predefined"));
+        return make_error(invalid_args_text("kind", command,
+                                            "unknown menu kind \"" + kind_text->substr(0, 100) +
+                                                "\", expected one of Menu, Submenu, MenuItem, Check, "
+                                                "Icon, Predefined"));
     }
     auto options_arg = menu_arg(call, command, "options");
     if (!options_arg) return std::move(options_arg).error();
@@ -187,14 +191,14 @@ MenuService::Answer MenuService::create(App& app, std::string_view command, Comm
     }
     if (const json* enabled = option("enabled")) {
         if (!enabled->is_boolean())
-            return make_error(invalid_args_text("options.enabled", command,
-                                                "invalid type: " + describe_json_value(*enabled) + ", expected a boolean"));
+            return make_error(invalid_args_text(
+                "options.enabled", command, "invalid type: " + describe_json_value(*enabled) + ", expected a boolean"));
         node->enabled = enabled->get<bool>();
     }
     if (const json* checked = option("checked"); checked && *kind == MenuKind::Check) {
         if (!checked->is_boolean())
-            return make_error(invalid_args_text("options.checked", command,
-                                                "invalid type: " + describe_json_value(*checked) + ", expected a boolean"));
+            return make_error(invalid_args_text(
+                "options.checked", command, "invalid type: " + describe_json_value(*checked) + ", expected a boolean"));
         node->checked = checked->get<bool>();
     }
     if (const json* accelerator = option("accelerator")) {
@@ -206,8 +210,9 @@ MenuService::Answer MenuService::create(App& app, std::string_view command, Comm
     }
     if (const json* icon = option("icon"); icon && *kind == MenuKind::Icon) {
         if (!icon->is_number_unsigned())
-            return make_error(invalid_args_text("options.icon", command,
-                                                "invalid type: " + describe_json_value(*icon) + ", expected an image resource id"));
+            return make_error(
+                invalid_args_text("options.icon", command,
+                                  "invalid type: " + describe_json_value(*icon) + ", expected an image resource id"));
         auto image = app.resources().get<ImageResource>(icon->get<ResourceId>());
         if (!image) return make_error("resource id " + icon->dump() + " is not an image");
         node->icon = std::move(image);
@@ -242,8 +247,8 @@ MenuService::Answer MenuService::add_items(App& app, std::string_view command, C
     auto list = menu_arg(call, command, "items");
     if (!list) return std::move(list).error();
     if (!*list) {
-        return make_error(invalid_args_text("items", command,
-                                            "command " + std::string(command) + " missing required key items"));
+        return make_error(
+            invalid_args_text("items", command, "command " + std::string(command) + " missing required key items"));
     }
     auto items = menu_item_refs(app.resources(), *list, command, "items");
     if (!items) return std::move(items).error();
@@ -265,8 +270,8 @@ MenuService::Answer MenuService::remove(App& app, std::string_view command, Comm
     auto ref = menu_arg(call, command, "item");
     if (!ref) return std::move(ref).error();
     if (!*ref) {
-        return make_error(invalid_args_text("item", command,
-                                            "command " + std::string(command) + " missing required key item"));
+        return make_error(
+            invalid_args_text("item", command, "command " + std::string(command) + " missing required key item"));
     }
     auto item = menu_item_ref(app.resources(), **ref, command, "item");
     if (!item) return std::move(item).error();
@@ -329,8 +334,8 @@ MenuService::Answer MenuService::set_text(App& app, std::string_view command, Co
     auto value = menu_arg(call, command, "text");
     if (!value) return std::move(value).error();
     if (!*value) {
-        return make_error(invalid_args_text("text", command,
-                                            "command " + std::string(command) + " missing required key text"));
+        return make_error(
+            invalid_args_text("text", command, "command " + std::string(command) + " missing required key text"));
     }
     auto text = menu_text(**value, command, "text");
     if (!text) return std::move(text).error();
@@ -414,10 +419,9 @@ MenuService::Answer MenuService::popup(App& app, std::string_view command, Comma
     if (!model) return std::move(model).error();
     std::weak_ptr<MenuService*> self = self_;
     NodePtr shown = *menu;
-    auto shown_on = (*window)->native().popup_menu(
-        *model, *at, [self, &app, shown](const std::string& id) {
-            if (auto service = self.lock()) (*service)->item_chosen(app, {shown}, id);
-        });
+    auto shown_on = (*window)->native().popup_menu(*model, *at, [self, &app, shown](const std::string& id) {
+        if (auto service = self.lock()) (*service)->item_chosen(app, {shown}, id);
+    });
     if (!shown_on) return std::move(shown_on).error();
     return json(nullptr);
 }

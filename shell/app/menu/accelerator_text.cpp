@@ -17,12 +17,27 @@ std::string lower(std::string_view text) {
 // Named keys, with the key names the model carries (X key names, which the
 // desktop backend looks up as they stand).
 constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kNamedKeys{{
-    {"space", "space"},         {"enter", "Return"},  {"return", "Return"}, {"tab", "Tab"},
-    {"escape", "Escape"},       {"esc", "Escape"},    {"backspace", "BackSpace"},
-    {"delete", "Delete"},       {"insert", "Insert"}, {"home", "Home"},     {"end", "End"},
-    {"pageup", "Page_Up"},      {"pagedown", "Page_Down"},
-    {"up", "Up"},               {"down", "Down"},     {"left", "Left"},     {"right", "Right"},
-    {"plus", "plus"},           {"minus", "minus"},   {"comma", "comma"},   {"period", "period"},
+    {"space", "space"},
+    {"enter", "Return"},
+    {"return", "Return"},
+    {"tab", "Tab"},
+    {"escape", "Escape"},
+    {"esc", "Escape"},
+    {"backspace", "BackSpace"},
+    {"delete", "Delete"},
+    {"insert", "Insert"},
+    {"home", "Home"},
+    {"end", "End"},
+    {"pageup", "Page_Up"},
+    {"pagedown", "Page_Down"},
+    {"up", "Up"},
+    {"down", "Down"},
+    {"left", "Left"},
+    {"right", "Right"},
+    {"plus", "plus"},
+    {"minus", "minus"},
+    {"comma", "comma"},
+    {"period", "period"},
 }};
 
 std::optional<std::string> key_name(std::string_view token) {

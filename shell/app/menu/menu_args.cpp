@@ -19,9 +19,8 @@ Result<MenuKind> kind_value(const json& value, std::string_view command, std::st
     }
     auto kind = parse_menu_kind(value.get<std::string>());
     if (!kind) {
-        return make_error(invalid_args_text(key, command,
-                                            "unknown menu kind " + describe_json_value(value) + ", expected one of " +
-                                                kind_list()));
+        return make_error(invalid_args_text(
+            key, command, "unknown menu kind " + describe_json_value(value) + ", expected one of " + kind_list()));
     }
     return *kind;
 }
@@ -34,8 +33,7 @@ Result<ResourceId> rid_value(const json& value, std::string_view command, std::s
     return value.get<ResourceId>();
 }
 
-Result<std::shared_ptr<MenuNode>> lookup(const ResourceTable& resources, ResourceId rid,
-                                         std::optional<MenuKind> kind) {
+Result<std::shared_ptr<MenuNode>> lookup(const ResourceTable& resources, ResourceId rid, std::optional<MenuKind> kind) {
     auto node = resources.get<MenuNode>(rid);
     if (!node) {
         if (resources.get<Resource>(rid)) {
@@ -62,8 +60,8 @@ Result<std::shared_ptr<MenuNode>> node_from_args(const ResourceTable& resources,
         if (!parsed) return std::move(parsed).error();
         kind = *parsed;
     } else if (kind_required) {
-        return make_error(invalid_args_text("kind", command,
-                                            "command " + std::string(command) + " missing required key kind"));
+        return make_error(
+            invalid_args_text("kind", command, "command " + std::string(command) + " missing required key kind"));
     }
     return lookup(resources, *rid, kind);
 }
@@ -111,11 +109,12 @@ Result<std::vector<std::shared_ptr<MenuNode>>> menu_item_refs(const ResourceTabl
     if (!list || list->is_null()) return nodes;
     if (!list->is_array()) {
         return make_error(invalid_args_text(
-            key, command, "invalid type: " + describe_json_value(*list) + ", expected a sequence of [rid, kind] pairs"));
+            key, command,
+            "invalid type: " + describe_json_value(*list) + ", expected a sequence of [rid, kind] pairs"));
     }
     if (list->size() > kMaxItemsPerMenu) {
-        return make_error(invalid_args_text(
-            key, command, "a menu holds at most " + std::to_string(kMaxItemsPerMenu) + " items"));
+        return make_error(
+            invalid_args_text(key, command, "a menu holds at most " + std::to_string(kMaxItemsPerMenu) + " items"));
     }
     for (const auto& pair : *list) {
         auto node = menu_item_ref(resources, pair, command, key);
@@ -136,8 +135,8 @@ Result<std::string> menu_text(const json& value, std::string_view command, std::
         if ((byte & 0xC0) != 0x80) ++characters;
     if (characters > kMaxMenuTextLength) {
         return make_error(invalid_args_text(key, command,
-                                            "a text of " + std::to_string(characters) + " characters, expected at most " +
-                                                std::to_string(kMaxMenuTextLength)));
+                                            "a text of " + std::to_string(characters) +
+                                                " characters, expected at most " + std::to_string(kMaxMenuTextLength)));
     }
     return text;
 }

@@ -12,8 +12,7 @@ using platform::StandardAction;
 
 // Items that only exist on macOS stay in the model and are not drawn here.
 bool macos_only(StandardAction action) {
-    return action == StandardAction::Services || action == StandardAction::Hide ||
-           action == StandardAction::HideOthers;
+    return action == StandardAction::Services || action == StandardAction::Hide || action == StandardAction::HideOthers;
 }
 
 class ModelBuilder {
@@ -46,8 +45,8 @@ private:
             }
             case MenuKind::Predefined: {
                 if (!node.action) return platform::MenuEntry(platform::Separator{});
-                platform::MenuItem item{node.text, node.accelerator, *node.action, node.enabled,
-                                        macos_only(*node.action), node.id};
+                platform::MenuItem item{node.text,    node.accelerator,         *node.action,
+                                        node.enabled, macos_only(*node.action), node.id};
                 return platform::MenuEntry(std::move(item));
             }
             case MenuKind::MenuItem:

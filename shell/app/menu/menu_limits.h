@@ -7,7 +7,7 @@
 namespace zarn::app {
 
 inline constexpr std::size_t kMaxItemsPerMenu = 1000;
-inline constexpr std::size_t kMaxMenuNesting = 16;   // submenus inside submenus
+inline constexpr std::size_t kMaxMenuNesting = 16;       // submenus inside submenus
 inline constexpr std::size_t kMaxMenuTextLength = 1000;  // characters
 // Entries in one drawn menu, counting an item each time a shared submenu
 // repeats it.

@@ -28,11 +28,11 @@ struct MenuNode : Resource {
     std::string id;      // the page's id for it, reported when it is chosen
     std::string text;
     bool enabled = true;
-    bool checked = false;                                        // check items
-    std::optional<platform::Accelerator> accelerator;            // items
-    std::shared_ptr<const ImageResource> icon;                   // icon items
-    std::optional<platform::StandardAction> action;              // predefined items; none is a separator
-    std::vector<std::shared_ptr<MenuNode>> children;             // menus and submenus
+    bool checked = false;                              // check items
+    std::optional<platform::Accelerator> accelerator;  // items
+    std::shared_ptr<const ImageResource> icon;         // icon items
+    std::optional<platform::StandardAction> action;    // predefined items; none is a separator
+    std::vector<std::shared_ptr<MenuNode>> children;   // menus and submenus
 
     bool holds_items() const { return kind == MenuKind::Menu || kind == MenuKind::Submenu; }
 };

@@ -1,6 +1,5 @@
 #include "shell/app/menu/predefined_items.h"
 
-
 namespace zarn::app {
 namespace {
 

@@ -12,7 +12,7 @@
 namespace zarn::app {
 
 struct PredefinedItem {
-    std::string_view name;                      // as pages write it
+    std::string_view name;                           // as pages write it
     std::optional<platform::StandardAction> action;  // none for "Separator"
     std::string_view label;
     std::optional<platform::Accelerator> accelerator;

@@ -35,7 +35,9 @@ Result<std::string> FakePlatform::user_config_dir() const {
     return config_dir_;
 }
 
-void FakePlatform::choose_menu_item(StandardAction action) { choose_menu_item(std::string(standard_action_id(action))); }
+void FakePlatform::choose_menu_item(StandardAction action) {
+    choose_menu_item(std::string(standard_action_id(action)));
+}
 
 void FakePlatform::choose_menu_item(const std::string& id) {
     log_.push_back("menu " + id);

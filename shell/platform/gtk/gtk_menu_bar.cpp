@@ -58,10 +58,9 @@ GdkPixbuf* icon_pixbuf(const MenuIcon& icon) {
         icon.rgba.size() < stride * icon.height)
         return nullptr;
     auto bytes = BytesPtr::adopt(g_bytes_new(icon.rgba.data(), stride * icon.height));
-    auto full = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                                                       static_cast<int>(icon.width),
-                                                                       static_cast<int>(icon.height),
-                                                                       static_cast<int>(stride)));
+    auto full = GObjectPtr<GdkPixbuf>::adopt(
+        gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                  static_cast<int>(icon.height), static_cast<int>(stride)));
     if (!full) return nullptr;
     return gdk_pixbuf_scale_simple(full.get(), kIconSize, kIconSize, GDK_INTERP_BILINEAR);
 }
@@ -130,8 +129,7 @@ private:
         GtkWidget* widget = gtk_menu_item_new();
         GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
         auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(icon_pixbuf(*item.icon));
-        gtk_container_add(GTK_CONTAINER(box), pixbuf ? gtk_image_new_from_pixbuf(pixbuf.get())
-                                                     : gtk_image_new());
+        gtk_container_add(GTK_CONTAINER(box), pixbuf ? gtk_image_new_from_pixbuf(pixbuf.get()) : gtk_image_new());
         GtkWidget* label = gtk_accel_label_new("");
         gtk_label_set_text_with_mnemonic(GTK_LABEL(label), valid_label(item.label).c_str());
         gtk_label_set_xalign(GTK_LABEL(label), 0.0F);

@@ -95,8 +95,8 @@ private:
     GtkWidget* content_box_ = nullptr;  // a child of the window: the menu bar above the web view
     GtkWidget* menu_bar_ = nullptr;     // a child of the box, which owns it
     GObjectPtr<GtkAccelGroup> menu_keys_;
-    std::optional<Menu> own_menu_;      // this window's bar, over the application's
-    GObjectPtr<GtkWidget> popup_;       // the context menu shown last
+    std::optional<Menu> own_menu_;  // this window's bar, over the application's
+    GObjectPtr<GtkWidget> popup_;   // the context menu shown last
     bool destroyed_ = false;
     struct LogicalPoint {
         int x = 0;
