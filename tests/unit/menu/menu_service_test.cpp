@@ -27,7 +27,8 @@ std::vector<std::string> labels(const std::vector<platform::MenuEntry>& entries)
     for (const auto& entry : entries) {
         if (const auto* custom = std::get_if<platform::CustomItem>(&entry)) out.push_back(custom->label);
         else if (const auto* standard = std::get_if<platform::MenuItem>(&entry)) out.push_back(standard->label);
-        else if (const auto* submenu = std::get_if<platform::Submenu>(&entry)) out.push_back("[" + submenu->title + "]");
+        else if (const auto* submenu = std::get_if<platform::Submenu>(&entry))
+            out.push_back("[" + submenu->title + "]");
         else out.push_back("---");
     }
     return out;
@@ -68,7 +69,8 @@ TEST(MenuService, BuildsReadsAndTakesApartMenusByResourceId) {
             {"remove_at", with({{"position", 9}}), nullptr},
             {"items", menu, json::parse(R"([[1,"open","MenuItem"],[3,"recent","Submenu"]])")},
         };
-        for (const auto& step : steps) EXPECT_EQ(h.ok(step.command, step.args), step.answer) << step.command << step.args;
+        for (const auto& step : steps)
+            EXPECT_EQ(h.ok(step.command, step.args), step.answer) << step.command << step.args;
 
         // A closed item stays in the menus that hold it, and its id names
         // nothing any more.
@@ -113,12 +115,22 @@ TEST(MenuService, ReadsAcceleratorsAndRefusesOnesItCannot) {
     h.run([&] {
         const json open = h.ok("new", item("MenuItem", {{"text", "Open"}}));
         const std::vector<std::pair<json, bool>> cases = {
-            {"CmdOrCtrl+Shift+K", true}, {"Alt+F4", true},   {"Ctrl+Enter", true}, {"ctrl+plus", true},
-            {"Ctrl++", true},            {nullptr, true},    {"Shift+", false},    {"Hyper+K", false},
-            {"Ctrl+NoSuchKey", false},   {"", false},        {"F25", false},       {5, false},
+            {"CmdOrCtrl+Shift+K", true},
+            {"Alt+F4", true},
+            {"Ctrl+Enter", true},
+            {"ctrl+plus", true},
+            {"Ctrl++", true},
+            {nullptr, true},
+            {"Shift+", false},
+            {"Hyper+K", false},
+            {"Ctrl+NoSuchKey", false},
+            {"", false},
+            {"F25", false},
+            {5, false},
         };
         for (const auto& [accelerator, accepted] : cases) {
-            auto answer = h.call("set_accelerator", {{"rid", open[0]}, {"kind", "MenuItem"}, {"accelerator", accelerator}});
+            auto answer =
+                h.call("set_accelerator", {{"rid", open[0]}, {"kind", "MenuItem"}, {"accelerator", accelerator}});
             EXPECT_EQ(answer.ok, accepted) << accelerator << ": " << answer.value;
         }
         EXPECT_NE(h.refusal("new", item("MenuItem", {{"accelerator", "Ctrl+Nope"}})).find("invalid accelerator"),
@@ -133,7 +145,8 @@ TEST(MenuService, RefusesBadInputClearly) {
         const json b = h.ok("new", item("Submenu", {{"text", "B"}, {"items", {ref(a, "Submenu")}}}));
         const json menu = h.ok("new", item("Menu", json::object()));
         const json open = h.ok("new", item("MenuItem", {{"text", "Open"}}));
-        const ResourceId image = h.app().resources().add(std::make_shared<ImageResource>(1, 1, std::vector<std::uint8_t>(4)));
+        const ResourceId image =
+            h.app().resources().add(std::make_shared<ImageResource>(1, 1, std::vector<std::uint8_t>(4)));
         const std::string long_text(1001, 'x');
         std::vector<json> many(1001, ref(open, "MenuItem"));
 
@@ -148,7 +161,9 @@ TEST(MenuService, RefusesBadInputClearly) {
             {"append", {{"rid", a[0]}, {"kind", "Submenu"}, {"items", {ref(menu, "Menu")}}}, "use a Submenu"},
             {"append", {{"rid", open[0]}, {"kind", "MenuItem"}, {"items", json::array()}}, "holds no items"},
             {"append", {{"rid", a[0]}, {"kind", "Submenu"}, {"items", many}}, "at most 1000 items"},
-            {"append", {{"rid", a[0]}, {"kind", "Submenu"}, {"items", "open"}}, "expected a sequence of [rid, kind] pairs"},
+            {"append",
+             {{"rid", a[0]}, {"kind", "Submenu"}, {"items", "open"}},
+             "expected a sequence of [rid, kind] pairs"},
             {"append", {{"rid", a[0]}, {"kind", "Submenu"}, {"items", {{open[0]}}}}, "expected a [rid, kind] pair"},
             {"append", {{"rid", a[0]}, {"kind", "Submenu"}}, "missing required key items"},
             {"insert", {{"rid", a[0]}, {"kind", "Submenu"}, {"items", json::array()}, {"position", 5}}, "out of range"},
@@ -183,7 +198,8 @@ TEST(MenuService, CapsHowDeepMenusNest) {
         json inner = h.ok("new", item("Submenu", {{"text", "0"}}));
         std::string last_refusal;
         for (int level = 1; level <= 20 && last_refusal.empty(); ++level) {
-            auto outer = h.call("new", item("Submenu", {{"text", std::to_string(level)}, {"items", {ref(inner, "Submenu")}}}));
+            auto outer =
+                h.call("new", item("Submenu", {{"text", std::to_string(level)}, {"items", {ref(inner, "Submenu")}}}));
             if (outer.ok) inner = outer.value;
             else last_refusal = outer.value.get<std::string>();
         }
@@ -209,7 +225,8 @@ TEST(MenuService, ChosenContextMenuItemArrivesAsAnEventAndFlipsACheckItem) {
         const json wrap = h.ok("new", item("Check", {{"id", "wrap"}, {"text", "Wrap"}}));
         const json paste = h.ok("new", item("Predefined", {{"id", "paste-here"}, {"item", "Paste"}}));
         const json line = h.ok("new", item("Predefined", {{"item", "Separator"}}));
-        const json menu = h.ok("new", item("Menu", {{"items", {ref(wrap, "Check"), ref(line, "Predefined"), ref(paste, "Predefined")}}}));
+        const json menu = h.ok(
+            "new", item("Menu", {{"items", {ref(wrap, "Check"), ref(line, "Predefined"), ref(paste, "Predefined")}}}));
 
         EXPECT_EQ(h.ok("popup", {{"rid", menu[0]}, {"kind", "Menu"}, {"at", {{"x", 12}, {"y", 30.5}}}}), nullptr);
         const auto& shown = h.window().popup();
