@@ -132,6 +132,7 @@ bool MenuService::handle_command(App& app, std::string_view command, CommandCall
 }
 
 bool MenuService::changes_items(std::string_view command) const {
+    if (command.starts_with("set_as_")) return false;  // installs menus; changes no item
     return command.starts_with("set_") || command == "append" || command == "prepend" || command == "insert" ||
            command == "remove" || command == "remove_at";
 }

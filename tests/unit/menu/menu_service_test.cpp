@@ -110,6 +110,29 @@ TEST(MenuService, KeepsTextEnabledAndCheckedState) {
     });
 }
 
+TEST(MenuService, IconItemsDrawTheImageTheyWereGiven) {
+    MenuHarness h;
+    h.run([&] {
+        const std::vector<std::uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255};
+        const ResourceId image = h.app().resources().add(std::make_shared<ImageResource>(2, 1, red));
+        const json save = h.ok("new", item("Icon", {{"id", "save"}, {"text", "Save"}, {"icon", image}}));
+        const json menu = h.ok("new", item("Menu", {{"items", {ref(save, "Icon")}}}));
+        ASSERT_TRUE(h.app().resources().close(image));  // the item keeps its picture
+
+        h.ok("popup", {{"rid", menu[0]}, {"kind", "Menu"}});
+        const auto& drawn = std::get<platform::CustomItem>(h.window().popup()->menu.entries.at(0));
+        ASSERT_TRUE(drawn.icon);
+        EXPECT_EQ(drawn.icon->width, 2U);
+        EXPECT_EQ(drawn.icon->rgba, red);
+
+        h.ok("set_icon", {{"rid", save[0]}, {"kind", "Icon"}, {"icon", nullptr}});
+        h.ok("popup", {{"rid", menu[0]}, {"kind", "Menu"}});
+        EXPECT_FALSE(std::get<platform::CustomItem>(h.window().popup()->menu.entries.at(0)).icon);
+        EXPECT_EQ(h.refusal("set_icon", {{"rid", save[0]}, {"kind", "Icon"}, {"icon", image}}),
+                  "resource id " + std::to_string(image) + " is not an image");
+    });
+}
+
 TEST(MenuService, ReadsAcceleratorsAndRefusesOnesItCannot) {
     MenuHarness h;
     h.run([&] {
