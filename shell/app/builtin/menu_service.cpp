@@ -8,38 +8,14 @@
 #include "shell/app/menu/accelerator_text.h"
 #include "shell/app/menu/menu_args.h"
 #include "shell/app/menu/menu_conversion.h"
-#include "shell/app/menu/menu_limits.h"
-#include "shell/app/menu/predefined_items.h"
+#include "shell/app/menu/menu_insertion.h"
+#include "shell/app/menu/menu_options.h"
 
 namespace zarn::app {
 namespace {
 
 using nlohmann::json;
 using NodePtr = std::shared_ptr<MenuNode>;
-
-// A menu may take `items` at `position` when it holds items, stays within
-// the size and nesting limits, and none of them is a Menu or holds the menu.
-Result<void> check_insertion(const MenuNode& menu, const std::vector<NodePtr>& items, std::size_t position) {
-    const std::string name = "resource id " + std::to_string(menu.rid);
-    if (!menu.holds_items())
-        return make_error(name + " is a " + std::string(menu_kind_name(menu.kind)) + ", which holds no items");
-    if (position > menu.children.size()) {
-        return make_error("position " + std::to_string(position) + " is out of range for " + name + ", which holds " +
-                          std::to_string(menu.children.size()) + " items");
-    }
-    if (menu.children.size() + items.size() > kMaxItemsPerMenu)
-        return make_error("a menu holds at most " + std::to_string(kMaxItemsPerMenu) + " items");
-    for (const auto& item : items) {
-        const std::string item_name = "resource id " + std::to_string(item->rid);
-        if (item->kind == MenuKind::Menu)
-            return make_error(item_name + " is a Menu, which cannot be put inside a menu; use a Submenu");
-        if (menu_contains(*item, menu))
-            return make_error(item_name + " holds " + name + ", which would then hold itself");
-        if (item->holds_items() && menu_nesting(*item, kMaxMenuNesting) + 1 > kMaxMenuNesting)
-            return make_error("menus nest at most " + std::to_string(kMaxMenuNesting) + " levels deep");
-    }
-    return success();
-}
 
 Result<NodePtr> node_of_kinds(App& app, const CommandCall& call, std::string_view command,
                               std::initializer_list<MenuKind> kinds, std::string_view what) {
@@ -162,77 +138,11 @@ MenuService::Answer MenuService::create(App& app, std::string_view command, Comm
         return make_error(invalid_args_text("options", command,
                                             "invalid type: " + describe_json_value(options) + ", expected a map"));
     }
-    auto option = [&](const char* key) -> const json* {
-        auto found = options.find(key);
-        return found == options.end() || found->is_null() ? nullptr : &*found;
-    };
-
-    auto node = std::make_shared<MenuNode>();
-    node->kind = *kind;
-    if (*kind == MenuKind::Predefined) {
-        const json* item = option("item");
-        // Either a name, or a map whose one key is the name.
-        std::string item_name;
-        if (item && item->is_string()) item_name = item->get<std::string>();
-        else if (item && item->is_object() && item->size() == 1) item_name = item->begin().key();
-        auto predefined = find_predefined_item(item_name);
-        if (!predefined) {
-            return make_error(invalid_args_text("options.item", command,
-                                                (item ? describe_json_value(*item) : std::string("nothing")) +
-                                                    ", expected one of " + predefined_item_names()));
-        }
-        node->action = predefined->action;
-        node->text = predefined->label;
-        node->accelerator = predefined->accelerator;
-    }
-    if (const json* text = option("text")) {
-        auto value = menu_text(*text, command, "options.text");
-        if (!value) return std::move(value).error();
-        node->text = std::move(value).value();
-    }
-    if (const json* enabled = option("enabled")) {
-        if (!enabled->is_boolean())
-            return make_error(invalid_args_text(
-                "options.enabled", command, "invalid type: " + describe_json_value(*enabled) + ", expected a boolean"));
-        node->enabled = enabled->get<bool>();
-    }
-    if (const json* checked = option("checked"); checked && *kind == MenuKind::Check) {
-        if (!checked->is_boolean())
-            return make_error(invalid_args_text(
-                "options.checked", command, "invalid type: " + describe_json_value(*checked) + ", expected a boolean"));
-        node->checked = checked->get<bool>();
-    }
-    if (const json* accelerator = option("accelerator")) {
-        auto text = menu_text(*accelerator, command, "options.accelerator");
-        if (!text) return std::move(text).error();
-        auto parsed = parse_accelerator(*text);
-        if (!parsed) return std::move(parsed).error();
-        node->accelerator = std::move(parsed).value();
-    }
-    if (const json* icon = option("icon"); icon && *kind == MenuKind::Icon) {
-        if (!icon->is_number_unsigned())
-            return make_error(
-                invalid_args_text("options.icon", command,
-                                  "invalid type: " + describe_json_value(*icon) + ", expected an image resource id"));
-        auto image = app.resources().get<ImageResource>(icon->get<ResourceId>());
-        if (!image) return make_error("resource id " + icon->dump() + " is not an image");
-        node->icon = std::move(image);
-    }
-    std::vector<NodePtr> children;
-    if (node->holds_items()) {
-        auto items = menu_item_refs(app.resources(), option("items"), command, "options.items");
-        if (!items) return std::move(items).error();
-        if (auto ok = check_insertion(*node, *items, 0); !ok) return ok.error();
-        node->children = std::move(items).value();
-    }
-    std::optional<std::string> own_id;
-    if (const json* id = option("id")) {
-        auto value = menu_text(*id, command, "options.id");
-        if (!value) return std::move(value).error();
-        own_id = std::move(value).value();
-    }
+    auto made = menu_node_from_options(app.resources(), *kind, options, command);
+    if (!made) return std::move(made).error();
+    NodePtr node = made->node;
     add_resource(app, node);
-    if (own_id) node->id = *own_id;
+    if (made->own_id) node->id = *made->own_id;
     return node_pair(node);
 }
 
