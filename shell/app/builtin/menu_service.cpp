@@ -95,6 +95,7 @@ const std::map<std::string_view, MenuService::Command>& MenuService::commands() 
 }
 
 bool MenuService::handle_command(App& app, std::string_view command, CommandCall& call) {
+    app.affinity().check("MenuService::handle_command");
     auto found = commands().find(command);
     if (found == commands().end()) return false;
     Answer answer = (this->*found->second)(app, command, call);
@@ -368,6 +369,7 @@ MenuService::Answer MenuService::macos_only(App&, std::string_view, CommandCall&
 // ---- Choices and redrawing -----------------------------------------------
 
 void MenuService::on_event(App& app, const RunEvent& event) {
+    app.affinity().check("MenuService::on_event");
     const auto* chosen = std::get_if<MenuEvent>(&event);
     if (!chosen) return;
     std::vector<NodePtr> bars;

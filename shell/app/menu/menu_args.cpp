@@ -48,8 +48,10 @@ Result<std::shared_ptr<MenuNode>> lookup(const ResourceTable& resources, Resourc
     return node;
 }
 
+enum class KindArg { Required, Optional };
+
 Result<std::shared_ptr<MenuNode>> node_from_args(const ResourceTable& resources, const CommandCall& call,
-                                                 std::string_view command, bool kind_required) {
+                                                 std::string_view command, KindArg kind_arg) {
     auto rid = required_u32_arg(call, command, "rid");
     if (!rid) return std::move(rid).error();
     auto kind_json = menu_arg(call, command, "kind");
@@ -59,7 +61,7 @@ Result<std::shared_ptr<MenuNode>> node_from_args(const ResourceTable& resources,
         auto parsed = kind_value(**kind_json, command, "kind");
         if (!parsed) return std::move(parsed).error();
         kind = *parsed;
-    } else if (kind_required) {
+    } else if (kind_arg == KindArg::Required) {
         return make_error(
             invalid_args_text("kind", command, "command " + std::string(command) + " missing required key kind"));
     }
@@ -82,12 +84,12 @@ Result<const json*> menu_arg(const CommandCall& call, std::string_view command, 
 
 Result<std::shared_ptr<MenuNode>> menu_node_arg(const ResourceTable& resources, const CommandCall& call,
                                                 std::string_view command) {
-    return node_from_args(resources, call, command, true);
+    return node_from_args(resources, call, command, KindArg::Required);
 }
 
 Result<std::shared_ptr<MenuNode>> menu_node_arg_any_kind(const ResourceTable& resources, const CommandCall& call,
                                                          std::string_view command) {
-    return node_from_args(resources, call, command, false);
+    return node_from_args(resources, call, command, KindArg::Optional);
 }
 
 Result<std::shared_ptr<MenuNode>> menu_item_ref(const ResourceTable& resources, const json& pair,
