@@ -15,7 +15,7 @@ Accelerator primary(const char* key, bool shift = false, bool alt = false, bool 
 
 MenuItem item(std::string label, StandardAction action, std::optional<Accelerator> accelerator = std::nullopt,
               bool macos_only = false) {
-    return MenuItem{std::move(label), std::move(accelerator), action, true, macos_only};
+    return MenuItem{std::move(label), std::move(accelerator), action, true, macos_only, {}};
 }
 
 // "About Zarn": the fixed word, a space and the name, trimmed at both ends.

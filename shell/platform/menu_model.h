@@ -1,7 +1,10 @@
 #pragma once
-// A platform-neutral menu bar: submenus of items and separators. Only a
-// backend knows how to draw it and what the standard actions do.
+// A platform-neutral menu: submenus of items and separators. Only a backend
+// knows how to draw it and what the standard actions do. The standard menu
+// bar holds standard items only; menus that pages build add items of their
+// own (with an id, a check state or an icon) and nest submenus.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,17 +71,50 @@ struct MenuItem {
     StandardAction action = StandardAction::About;
     bool enabled = true;
     bool macos_only = false;  // kept in the model, drawn only where it exists
+    std::string id;           // reported when chosen; "" reports standard_action_id(action)
+};
+
+// The id a chosen standard item is reported under.
+inline std::string menu_item_id(const MenuItem& item) {
+    return item.id.empty() ? std::string(standard_action_id(item.action)) : item.id;
+}
+
+// A straight RGBA picture, 4 bytes a pixel, rows top to bottom.
+struct MenuIcon {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// An item with no standard action: choosing it only reports its id. A check
+// item carries its state and flips it when chosen.
+struct CustomItem {
+    std::string id;
+    std::string label;  // stored with "&" before a mnemonic letter
+    std::optional<Accelerator> accelerator;
+    bool enabled = true;
+    std::optional<bool> checked;  // set for a check item
+    std::optional<MenuIcon> icon;
 };
 
 struct Separator {};
 
-using MenuEntry = std::variant<MenuItem, Separator>;
+struct Submenu;
+// A Submenu entry is a nested submenu.
+using MenuEntry = std::variant<MenuItem, Separator, CustomItem, Submenu>;
 
 struct Submenu {
     std::string title;
     std::string identifier;  // "" or a fixed role such as "window" or "help"
     bool enabled = true;
     std::vector<MenuEntry> entries;
+};
+
+// Where a context menu opens: logical pixels from the top-left corner of the
+// window's web view.
+struct PopupPosition {
+    double x = 0;
+    double y = 0;
 };
 
 struct AboutMetadata {

@@ -54,8 +54,9 @@ struct AppSettings {
 struct LoopCallbacks {
     std::function<void()> on_ready;  // the loop runs and windows may be created
     std::function<void(bool has_visible_windows)> on_reopen;
-    // A menu item was chosen; the id is standard_action_id of its action,
-    // reported before the backend performs the action.
+    // A menu bar item was chosen; the id is the item's own id, which for a
+    // standard item is standard_action_id of its action, reported before the
+    // backend performs the action.
     std::function<void(const std::string& action_id)> on_menu;
     std::function<void()> on_exit_requested;  // before the loop ends
     // This launch found the application already running and handed itself
@@ -69,6 +70,8 @@ public:
     virtual ~Platform() = default;
 
     virtual Result<void> initialize(AppSettings settings) = 0;
+    // The application's menu bar: every window shows it, now and later,
+    // unless the window has a bar of its own.
     virtual Result<void> set_menu_bar(const Menu& menu) = 0;
     virtual Result<std::unique_ptr<PlatformWindow>> create_window(const WindowOptions& options,
                                                                   WindowCallbacks callbacks) = 0;

@@ -3,11 +3,13 @@
 // members are main-thread only. Queries and commands return errors as values
 // (a window that is gone, an operation the platform refuses).
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "shell/core/result.h"
 #include "shell/platform/geometry.h"
+#include "shell/platform/menu_model.h"
 #include "shell/platform/window_options.h"
 
 namespace zarn::platform {
@@ -73,6 +75,17 @@ public:
     virtual Result<void> evaluate_script(const std::string& script) = 0;
     virtual Result<void> load_url(const std::string& url) = 0;
     virtual Result<std::string> url() const = 0;
+
+    // Menus.
+    // Gives this window a menu bar of its own; nothing gives it the
+    // application's menu bar again.
+    virtual Result<void> set_menu_bar(std::optional<Menu> menu) = 0;
+    // Shows `menu` as a context menu at `at`, or at the pointer, and returns
+    // at once. When the user chooses an item, `on_chosen` gets its id on the
+    // main thread (a standard item's action is performed as well); nothing is
+    // reported when the menu is dismissed. A hidden window refuses.
+    virtual Result<void> popup_menu(const Submenu& menu, std::optional<PopupPosition> at,
+                                    std::function<void(const std::string& id)> on_chosen) = 0;
 };
 
 }  // namespace zarn::platform

@@ -1,6 +1,7 @@
 #include "shell/app/builtin/builtin_services.h"
 
 #include "shell/app/builtin/app_service.h"
+#include "shell/app/builtin/menu_service.h"
 #include "shell/app/builtin/named_service.h"
 #include "shell/app/builtin/resources_service.h"
 #include "shell/app/builtin/webview_service.h"
@@ -21,7 +22,7 @@ std::vector<std::unique_ptr<Service>> make_builtin_services() {
     services.push_back(std::make_unique<AppService>());
     services.push_back(std::make_unique<ResourcesService>());
     services.push_back(std::make_unique<NamedService>("image"));
-    services.push_back(std::make_unique<NamedService>("menu"));
+    services.push_back(std::make_unique<MenuService>());
     return services;
 }
 

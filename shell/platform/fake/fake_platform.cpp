@@ -42,7 +42,10 @@ Result<std::string> FakePlatform::user_config_dir() const {
 }
 
 void FakePlatform::choose_menu_item(StandardAction action) {
-    const std::string id(standard_action_id(action));
+    choose_menu_item(std::string(standard_action_id(action)));
+}
+
+void FakePlatform::choose_menu_item(const std::string& id) {
     log_.push_back("menu " + id);
     if (callbacks_.on_menu) callbacks_.on_menu(id);
 }

@@ -51,6 +51,8 @@ public:
     // The user chose a menu item carrying `action`: reports it as the real
     // backend does, and performs nothing.
     void choose_menu_item(StandardAction action);
+    // The user chose the menu bar item with this id (a page's own item).
+    void choose_menu_item(const std::string& id);
     // Runs queued tasks now (outside `run`), including tasks they post.
     void drain();
 

@@ -146,4 +146,30 @@ void FakeWindow::post_bridge_message(BridgeMessage message, std::unique_ptr<Brid
     if (callbacks_.on_bridge_message) callbacks_.on_bridge_message(std::move(message), std::move(reply));
 }
 
+// ---- Menus ---------------------------------------------------------------
+
+Result<void> FakeWindow::set_menu_bar(std::optional<Menu> menu) {
+    if (auto ok = check("set_menu_bar"); !ok) return ok;
+    log_.push_back(options_.label + " set_menu_bar");
+    menu_bar_ = std::move(menu);
+    return success();
+}
+
+Result<void> FakeWindow::popup_menu(const Submenu& menu, std::optional<PopupPosition> at,
+                                    std::function<void(const std::string& id)> on_chosen) {
+    if (auto ok = check("popup_menu"); !ok) return ok;
+    if (!state_.visible) return make_error("the window " + options_.label + " is hidden");
+    log_.push_back(options_.label + " popup_menu");
+    popup_ = Popup{menu, at, std::move(on_chosen)};
+    return success();
+}
+
+bool FakeWindow::choose_popup_item(const std::string& id) {
+    if (!popup_) return false;
+    auto on_chosen = std::move(popup_->on_chosen);
+    popup_.reset();
+    if (on_chosen) on_chosen(id);
+    return true;
+}
+
 }  // namespace zarn::platform

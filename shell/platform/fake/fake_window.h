@@ -4,6 +4,7 @@
 // any operation. Tests drive events through `emit`.
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ public:
     Result<void> evaluate_script(const std::string& script) override;
     Result<void> load_url(const std::string& url) override;
     Result<std::string> url() const override;
+    Result<void> set_menu_bar(std::optional<Menu> menu) override;
+    Result<void> popup_menu(const Submenu& menu, std::optional<PopupPosition> at,
+                            std::function<void(const std::string& id)> on_chosen) override;
 
     // Test controls.
     FakeWindowState& state() { return state_; }
@@ -101,6 +105,20 @@ public:
     // platform's list, set when the platform creates the window).
     void use_monitors(std::function<Result<std::vector<Monitor>>()> monitors) { monitors_ = std::move(monitors); }
 
+    // Menus: the window's own menu bar, and the context menu shown last,
+    // which stays open until the test chooses from it or dismisses it.
+    struct Popup {
+        Submenu menu;
+        std::optional<PopupPosition> at;
+        std::function<void(const std::string& id)> on_chosen;
+    };
+    const std::optional<Menu>& own_menu_bar() const { return menu_bar_; }
+    const std::optional<Popup>& popup() const { return popup_; }
+    // The user chooses the item `id` of the open context menu: reports it
+    // and closes the menu. Returns false when no menu is open.
+    bool choose_popup_item(const std::string& id);
+    void dismiss_popup() { popup_.reset(); }
+
 private:
     Result<void> check(const char* operation) const;
     template <class T>
@@ -118,6 +136,8 @@ private:
     std::function<void()> on_destroyed_;
     bool report_geometry_ = false;
     std::function<Result<std::vector<Monitor>>()> monitors_;
+    std::optional<Menu> menu_bar_;
+    std::optional<Popup> popup_;
 };
 
 }  // namespace zarn::platform

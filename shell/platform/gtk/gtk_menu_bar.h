@@ -1,11 +1,13 @@
 #pragma once
-// Draws a platform-neutral menu as a GtkMenuBar for one window. Labels
-// keep their mnemonics ("&" becomes GTK's "_"); the primary modifier
-// (Command) is Control here and Control becomes Super; macOS-only items are
-// left out. Main-thread only.
+// Draws a platform-neutral menu as a GtkMenuBar for one window, or a
+// submenu as a context menu. Labels keep their mnemonics ("&" becomes GTK's
+// "_"); the primary modifier (Command) is Control here and Control becomes
+// Super; macOS-only items are left out. Main-thread only.
 
 #include <gtk/gtk.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,19 @@
 
 namespace zarn::platform::gtk {
 
-class GtkWindowImpl;
+// What choosing an item does. Both members are called from the item's
+// activation, on the main thread.
+struct MenuChoice {
+    std::function<void(const MenuItem& item)> standard;  // a standard item
+    std::function<void(const std::string& id)> custom;   // a page's own item
+};
 
-// The menu bar's items perform their actions on `window`, which owns it.
-GtkWidget* build_menu_bar(const Menu& menu, GtkWindowImpl& window, GtkAccelGroup* accels);
+// A menu bar whose items act through `choice`; its shortcuts go into
+// `accels`.
+GtkWidget* build_menu_bar(const Menu& menu, std::shared_ptr<const MenuChoice> choice, GtkAccelGroup* accels);
+
+// A context menu of `menu`'s entries; shortcuts are shown, not bound.
+GtkWidget* build_context_menu(const Submenu& menu, std::shared_ptr<const MenuChoice> choice);
 
 struct GtkAccelerator {
     guint key = 0;

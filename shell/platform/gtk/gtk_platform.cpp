@@ -123,6 +123,7 @@ void GtkPlatform::on_uri_scheme_request(WebKitURISchemeRequest* request, gpointe
 Result<void> GtkPlatform::set_menu_bar(const Menu& menu) {
     check_main_thread("GtkPlatform::set_menu_bar");
     menu_ = menu;
+    for (GtkWindowImpl* window : windows_) window->refresh_menu_bar();
     return success();
 }
 
@@ -136,8 +137,8 @@ Result<std::unique_ptr<PlatformWindow>> GtkPlatform::create_window(const WindowO
     return std::unique_ptr<PlatformWindow>(std::move(window).value());
 }
 
-void GtkPlatform::report_menu_action(StandardAction action) {
-    if (callbacks_.on_menu) callbacks_.on_menu(std::string(standard_action_id(action)));
+void GtkPlatform::report_menu_choice(const std::string& id) {
+    if (callbacks_.on_menu) callbacks_.on_menu(id);
 }
 
 void GtkPlatform::forget_window(GtkWindowImpl* window) { std::erase(windows_, window); }

@@ -46,8 +46,8 @@ public:
     GtkApplication* application() const { return application_.get(); }
     const Menu* menu() const { return menu_ ? &*menu_ : nullptr; }
     void forget_window(GtkWindowImpl* window);
-    // Tells the shell a menu item carrying `action` was chosen.
-    void report_menu_action(StandardAction action);
+    // Tells the shell a menu bar item with this id was chosen.
+    void report_menu_choice(const std::string& id);
     // Stops the program when called off the main thread.
     void check_main_thread(const char* what) const;
 

@@ -94,12 +94,8 @@ void GtkWindowImpl::build(const WindowOptions& options) {
     apply_theme(options.theme);
 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    if (const Menu* menu = platform_.menu()) {
-        auto accels = GObjectPtr<GtkAccelGroup>::adopt(gtk_accel_group_new());
-        gtk_window_add_accel_group(top, accels.get());
-        menu_bar_ = build_menu_bar(*menu, *this, accels.get());
-        gtk_box_pack_start(GTK_BOX(box), menu_bar_, FALSE, FALSE, 0);
-    }
+    content_box_ = box;
+    refresh_menu_bar();
 
     content_manager_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
     for (const auto& script : options.page_scripts) add_page_script(content_manager_.get(), script);
@@ -148,6 +144,7 @@ void GtkWindowImpl::connect_signals() {
 GtkWindowImpl::~GtkWindowImpl() {
     platform_.check_main_thread("GtkWindowImpl::~GtkWindowImpl");
     platform_.forget_window(this);
+    if (popup_) gtk_widget_destroy(popup_.get());
     // Nothing may call back into this object once it is gone.
     if (content_manager_) g_signal_handlers_disconnect_by_data(content_manager_.get(), &callbacks_);
     if (web_view_) g_signal_handlers_disconnect_by_data(web_view_.get(), this);
@@ -376,8 +373,16 @@ Result<std::string> GtkWindowImpl::url() const {
 // ---- Menu actions --------------------------------------------------------
 
 void GtkWindowImpl::perform(StandardAction action) {
+    choose_standard_item(MenuItem{"", std::nullopt, action, true, false, {}});
+}
+
+void GtkWindowImpl::choose_standard_item(const MenuItem& item) {
     if (!check_alive()) return;
-    platform_.report_menu_action(action);
+    platform_.report_menu_choice(menu_item_id(item));
+    run_action(item.action);
+}
+
+void GtkWindowImpl::run_action(StandardAction action) {
     if (!check_alive()) return;  // the shell may have closed the window
     GtkWindow* top = window();
     WebKitWebView* view = web_view_.get();
@@ -407,6 +412,74 @@ void GtkWindowImpl::perform(StandardAction action) {
         case StandardAction::Hide:
         case StandardAction::HideOthers: break;  // no such thing on this desktop
     }
+}
+
+// ---- Menus ---------------------------------------------------------------
+
+void GtkWindowImpl::refresh_menu_bar() {
+    platform_.check_main_thread("GtkWindowImpl::refresh_menu_bar");
+    if (destroyed_ || !content_box_) return;
+    if (menu_bar_) gtk_widget_destroy(menu_bar_);
+    menu_bar_ = nullptr;
+    if (menu_keys_) gtk_window_remove_accel_group(window(), menu_keys_.get());
+    menu_keys_.reset();
+    const Menu* menu = own_menu_ ? &*own_menu_ : platform_.menu();
+    if (!menu) return;
+    menu_keys_ = GObjectPtr<GtkAccelGroup>::adopt(gtk_accel_group_new());
+    gtk_window_add_accel_group(window(), menu_keys_.get());
+    auto choice = std::make_shared<MenuChoice>();
+    choice->standard = [this](const MenuItem& item) { choose_standard_item(item); };
+    choice->custom = [this](const std::string& id) { platform_.report_menu_choice(id); };
+    menu_bar_ = build_menu_bar(*menu, std::move(choice), menu_keys_.get());
+    gtk_box_pack_start(GTK_BOX(content_box_), menu_bar_, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(content_box_), menu_bar_, 0);
+    gtk_widget_show_all(menu_bar_);
+}
+
+Result<void> GtkWindowImpl::set_menu_bar(std::optional<Menu> menu) {
+    if (auto ok = check_alive(); !ok) return ok;
+    own_menu_ = std::move(menu);
+    refresh_menu_bar();
+    return success();
+}
+
+Result<void> GtkWindowImpl::popup_menu(const Submenu& menu, std::optional<PopupPosition> at,
+                                       std::function<void(const std::string& id)> on_chosen) {
+    if (auto ok = check_alive(); !ok) return ok;
+    GtkWidget* top = GTK_WIDGET(window());
+    GdkWindow* surface = gtk_widget_get_window(top);
+    if (!gtk_widget_get_visible(top) || !surface) return make_error("the window " + label_ + " is hidden");
+
+    // The chosen item is reported to the caller, not to the application's
+    // menu handler; a standard item then runs its action here.
+    auto report = std::make_shared<std::function<void(const std::string&)>>(std::move(on_chosen));
+    auto choice = std::make_shared<MenuChoice>();
+    choice->standard = [this, report](const MenuItem& item) {
+        if (*report) (*report)(menu_item_id(item));
+        run_action(item.action);
+    };
+    choice->custom = [report](const std::string& id) {
+        if (*report) (*report)(id);
+    };
+    if (popup_) gtk_widget_destroy(popup_.get());
+    popup_ = GObjectPtr<GtkWidget>::retain(build_context_menu(menu, std::move(choice)));
+    GtkWidget* view = GTK_WIDGET(web_view_.get());
+    gtk_menu_attach_to_widget(GTK_MENU(popup_.get()), view, nullptr);
+    gtk_widget_show_all(popup_.get());
+
+    // The point in the toplevel's coordinates: `at` is in the web view's.
+    int x = 0;
+    int y = 0;
+    if (at) {
+        gtk_widget_translate_coordinates(view, top, static_cast<int>(std::lround(at->x)),
+                                         static_cast<int>(std::lround(at->y)), &x, &y);
+    } else if (GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(top))) {
+        gdk_window_get_device_position(surface, gdk_seat_get_pointer(seat), &x, &y, nullptr);
+    }
+    GdkRectangle point{x, y, 1, 1};
+    gtk_menu_popup_at_rect(GTK_MENU(popup_.get()), surface, &point, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
+                           nullptr);
+    return success();
 }
 
 // ---- Signals -------------------------------------------------------------

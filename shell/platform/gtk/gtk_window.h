@@ -70,16 +70,24 @@ public:
     Result<void> evaluate_script(const std::string& script) override;
     Result<void> load_url(const std::string& url) override;
     Result<std::string> url() const override;
+    Result<void> set_menu_bar(std::optional<Menu> menu) override;
+    Result<void> popup_menu(const Submenu& menu, std::optional<PopupPosition> at,
+                            std::function<void(const std::string& id)> on_chosen) override;
 
-    // Runs a standard menu action for this window: window actions act on
-    // it, editing actions on its web view, Quit ends the application.
+    // Reports a standard menu item as chosen, then runs its action.
     void perform(StandardAction action);
+    // Draws the menu bar again: the window's own, else the application's.
+    void refresh_menu_bar();
 
 private:
     GtkWindowImpl(GtkPlatform& platform, std::string label, WindowCallbacks callbacks);
     void build(const WindowOptions& options);
     void connect_signals();
     int menu_bar_height() const;
+    // Runs a standard menu action for this window: window actions act on
+    // it, editing actions on its web view, Quit ends the application.
+    void run_action(StandardAction action);
+    void choose_standard_item(const MenuItem& item);
     GdkWindowState window_state() const;
     Result<void> check_alive() const;
     GtkWindow* window() const { return window_.get(); }
@@ -97,7 +105,11 @@ private:
     GObjectPtr<GtkWindow> window_;
     GObjectPtr<WebKitWebView> web_view_;
     GObjectPtr<WebKitUserContentManager> content_manager_;
-    GtkWidget* menu_bar_ = nullptr;  // a child of the window, which owns it
+    GtkWidget* content_box_ = nullptr;  // a child of the window: the menu bar above the web view
+    GtkWidget* menu_bar_ = nullptr;     // a child of the box, which owns it
+    GObjectPtr<GtkAccelGroup> menu_keys_;
+    std::optional<Menu> own_menu_;  // this window's bar, over the application's
+    GObjectPtr<GtkWidget> popup_;   // the context menu shown last
     bool destroyed_ = false;
     struct LogicalPoint {
         int x = 0;
