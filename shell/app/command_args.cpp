@@ -99,7 +99,8 @@ Result<std::uint32_t> required_u32_arg(const CommandCall& call, std::string_view
     return **value;
 }
 
-Result<std::optional<bool>> optional_bool_arg(const CommandCall& call, std::string_view command, std::string_view key) {
+Result<std::optional<bool>> optional_bool_arg(const CommandCall& call, std::string_view command,
+                                              std::string_view key) {
     auto value = find_arg(call, command, key);
     if (!value) return std::move(value).error();
     const json* found = *value;

@@ -62,9 +62,9 @@ Result<std::vector<std::uint8_t>> required_byte_array_arg(const CommandCall& cal
     for (std::size_t i = 0; i < (*array)->size(); ++i) {
         const json& element = (**array)[i];
         bool is_byte = element.is_number_unsigned() ? element.get<std::uint64_t>() <= 255
-                       : element.is_number_integer() ? element.get<std::int64_t>() >= 0 &&
-                                                           element.get<std::int64_t>() <= 255
-                                                     : false;
+                       : element.is_number_integer()
+                           ? element.get<std::int64_t>() >= 0 && element.get<std::int64_t>() <= 255
+                           : false;
         if (!is_byte) {
             const char* kind = element.is_number_integer() ? "invalid value: " : "invalid type: ";
             return make_error(invalid_args_text(

@@ -16,8 +16,7 @@ namespace {
 using nlohmann::json;
 
 ResourceId add_image(App& app, image::DecodedImage decoded) {
-    return app.resources().add(
-        std::make_shared<ImageResource>(decoded.width, decoded.height, std::move(decoded.rgba)));
+    return app.resources().add(std::make_shared<ImageResource>(decoded.width, decoded.height, std::move(decoded.rgba)));
 }
 
 Result<json> new_image(App& app, std::string_view command, const CommandCall& call) {
@@ -79,8 +78,7 @@ Result<json> run(App& app, std::string_view command, const CommandCall& call) {
 }  // namespace
 
 bool ImageService::handle_command(App& app, std::string_view command, CommandCall& call) {
-    if (command != "new" && command != "from_bytes" && command != "from_path" && command != "rgba" &&
-        command != "size")
+    if (command != "new" && command != "from_bytes" && command != "from_path" && command != "rgba" && command != "size")
         return false;
     auto answer = run(app, command, call);
     if (answer) call.reply.resolve(*answer);

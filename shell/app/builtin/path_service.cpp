@@ -65,8 +65,7 @@ Result<json> PathService::run(App& app, std::string_view command, const CommandC
     if (command == "extname") return on_path(command, call, [](const std::string& p) { return paths::extname(p); });
     if (command == "is_absolute")
         return on_path(command, call, [](const std::string& p) { return paths::is_absolute(p); });
-    if (command == "normalize")
-        return on_path(command, call, [](const std::string& p) { return paths::normalize(p); });
+    if (command == "normalize") return on_path(command, call, [](const std::string& p) { return paths::normalize(p); });
     if (command == "join" || command == "resolve") {
         auto parts = required_string_array_arg(call, command, "paths");
         if (!parts) return std::move(parts).error();
@@ -96,8 +95,8 @@ Result<json> PathService::resolve_directory(App& app, std::string_view command, 
         return make_error(invalid_args_text("path", command, "the path must be relative to the directory"));
     if (!paths::stays_inside(relative)) {
         return make_error(invalid_args_text(
-            "path", command, "the path leads outside the " + std::string(paths::base_directory_name(*directory)) +
-                                 " directory"));
+            "path", command,
+            "the path leads outside the " + std::string(paths::base_directory_name(*directory)) + " directory"));
     }
 
     auto base = paths::locate_base_directory(*directory, environment_, app.description().config.identifier);

@@ -89,8 +89,7 @@ std::string resolve(const std::vector<std::string>& parts, std::string_view curr
         resolved = resolved.empty() ? *part : *part + "/" + resolved;
     }
     if (!is_absolute(resolved)) {
-        resolved = resolved.empty() ? std::string(current_directory)
-                                    : std::string(current_directory) + "/" + resolved;
+        resolved = resolved.empty() ? std::string(current_directory) : std::string(current_directory) + "/" + resolved;
     }
     return normalize_without_trailing_slash(resolved);
 }

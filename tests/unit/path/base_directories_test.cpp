@@ -77,31 +77,34 @@ TEST(BaseDirectories, FollowTheXdgVariablesAndIgnoreRelativeOnes) {
                                  {"TMPDIR", "/var/tmp/"}},
                                 {}};
     const std::map<std::string, std::string> expected = {
-        {"config", "/cfg"},           {"appConfig", "/cfg/to.zarn.test"},
-        {"data", "/d/ata"},           {"appData", "/d/ata/to.zarn.test"},
-        {"cache", "/home/ada/.cache"}, {"appLog", "/st/to.zarn.test/logs"},
-        {"runtime", "/run/user/1000"}, {"temp", "/var/tmp"},
+        {"config", "/cfg"},
+        {"appConfig", "/cfg/to.zarn.test"},
+        {"data", "/d/ata"},
+        {"appData", "/d/ata/to.zarn.test"},
+        {"cache", "/home/ada/.cache"},
+        {"appLog", "/st/to.zarn.test/logs"},
+        {"runtime", "/run/user/1000"},
+        {"temp", "/var/tmp"},
     };
     for (const auto& [name, path] : expected) EXPECT_EQ(located(environment, name), path) << name;
 }
 
 TEST(BaseDirectories, ReadTheUsersNamedFoldersFromTheConfigDirectory) {
-    FakeEnvironment environment{
-        {{"HOME", "/home/ada"}, {"XDG_CONFIG_HOME", "/cfg"}},
-        {{"/cfg/user-dirs.dirs", "# written by the desktop\n"
-                                 "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
-                                 "XDG_DOCUMENTS_DIR=\"$HOME/Docs/\"\n"
-                                 "XDG_DOWNLOAD_DIR=\"/data/downloads\"\n"
-                                 "XDG_MUSIC_DIR=\"$HOME/Music\"\n"
-                                 "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n"
-                                 "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n"
-                                 "XDG_TEMPLATES_DIR=\"$HOME/Templates\"\n"
-                                 "XDG_PUBLICSHARE_DIR=\"$HOME/Public\"\n"}}};
+    FakeEnvironment environment{{{"HOME", "/home/ada"}, {"XDG_CONFIG_HOME", "/cfg"}},
+                                {{"/cfg/user-dirs.dirs",
+                                  "# written by the desktop\n"
+                                  "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                                  "XDG_DOCUMENTS_DIR=\"$HOME/Docs/\"\n"
+                                  "XDG_DOWNLOAD_DIR=\"/data/downloads\"\n"
+                                  "XDG_MUSIC_DIR=\"$HOME/Music\"\n"
+                                  "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n"
+                                  "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n"
+                                  "XDG_TEMPLATES_DIR=\"$HOME/Templates\"\n"
+                                  "XDG_PUBLICSHARE_DIR=\"$HOME/Public\"\n"}}};
     const std::map<std::string, std::string> expected = {
-        {"desktop", "/home/ada/Schreibtisch"}, {"document", "/home/ada/Docs"},
-        {"download", "/data/downloads"},      {"audio", "/home/ada/Music"},
-        {"picture", "/home/ada/Pictures"},    {"video", "/home/ada/Videos"},
-        {"template", "/home/ada/Templates"},  {"publicShare", "/home/ada/Public"},
+        {"desktop", "/home/ada/Schreibtisch"}, {"document", "/home/ada/Docs"},      {"download", "/data/downloads"},
+        {"audio", "/home/ada/Music"},          {"picture", "/home/ada/Pictures"},   {"video", "/home/ada/Videos"},
+        {"template", "/home/ada/Templates"},   {"publicShare", "/home/ada/Public"},
     };
     for (const auto& [name, path] : expected) EXPECT_EQ(located(environment, name), path) << name;
 }
@@ -133,8 +136,8 @@ TEST(BaseDirectories, NamesAreExactAndListed) {
 TEST(UserDirsFile, ParsesOnlyWellFormedSettings) {
     const std::string text =
         "  XDG_DOWNLOAD_DIR = \"$HOME/Down loads\"\n"
-        "XDG_MUSIC_DIR=\"$HOMEMusic\"\n"          // not $HOME followed by a slash
-        "XDG_VIDEOS_DIR=\"Videos\"\n"             // relative
+        "XDG_MUSIC_DIR=\"$HOMEMusic\"\n"         // not $HOME followed by a slash
+        "XDG_VIDEOS_DIR=\"Videos\"\n"            // relative
         "XDG_PICTURES_DIR=\"$HOME/Pic\\\"s\"\n"  // an escaped quote
         "XDG_TEMPLATES_DIR=\"$HOME/unclosed\n"
         "XDG_PUBLICSHARE_DIR=\"$HOME\"\n"

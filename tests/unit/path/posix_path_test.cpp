@@ -19,26 +19,23 @@ struct OneArgCase {
 
 class Normalize : public ::testing::TestWithParam<OneArgCase> {};
 TEST_P(Normalize, GivesTheShortestEquivalentPath) { EXPECT_EQ(normalize(GetParam().path), GetParam().expected); }
-INSTANTIATE_TEST_SUITE_P(Cases, Normalize,
-                         ::testing::Values(OneArgCase{"", "."}, OneArgCase{".", "."}, OneArgCase{"./", "./"},
-                                           OneArgCase{"/", "/"}, OneArgCase{"//", "/"}, OneArgCase{"///a//b", "/a/b"},
-                                           OneArgCase{"//a", "/a"}, OneArgCase{"a/../..", ".."},
-                                           OneArgCase{"a/../../b/", "../b/"}, OneArgCase{"/..", "/"},
-                                           OneArgCase{"/../a/./b/..", "/a"}, OneArgCase{"a/..", "."},
-                                           OneArgCase{"a/../", "./"}, OneArgCase{"a/b/", "a/b/"},
-                                           OneArgCase{"a/./b/.", "a/b"}, OneArgCase{"../../x", "../../x"},
-                                           OneArgCase{"a/.../b", "a/.../b"}, OneArgCase{".hidden/..", "."},
-                                           OneArgCase{"a\\b/../c", "c"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Normalize,
+    ::testing::Values(OneArgCase{"", "."}, OneArgCase{".", "."}, OneArgCase{"./", "./"}, OneArgCase{"/", "/"},
+                      OneArgCase{"//", "/"}, OneArgCase{"///a//b", "/a/b"}, OneArgCase{"//a", "/a"},
+                      OneArgCase{"a/../..", ".."}, OneArgCase{"a/../../b/", "../b/"}, OneArgCase{"/..", "/"},
+                      OneArgCase{"/../a/./b/..", "/a"}, OneArgCase{"a/..", "."}, OneArgCase{"a/../", "./"},
+                      OneArgCase{"a/b/", "a/b/"}, OneArgCase{"a/./b/.", "a/b"}, OneArgCase{"../../x", "../../x"},
+                      OneArgCase{"a/.../b", "a/.../b"}, OneArgCase{".hidden/..", "."}, OneArgCase{"a\\b/../c", "c"}));
 
 class Dirname : public ::testing::TestWithParam<OneArgCase> {};
 TEST_P(Dirname, GivesTheParent) { EXPECT_EQ(dirname(GetParam().path), GetParam().expected); }
 INSTANTIATE_TEST_SUITE_P(Cases, Dirname,
                          ::testing::Values(OneArgCase{"", "."}, OneArgCase{"a", "."}, OneArgCase{"a/", "."},
                                            OneArgCase{"/", "/"}, OneArgCase{"//", "/"}, OneArgCase{"/a", "/"},
-                                           OneArgCase{"//a", "/"}, OneArgCase{"/a/b", "/a"},
-                                           OneArgCase{"/a/b/", "/a"}, OneArgCase{"a//b", "a"},
-                                           OneArgCase{"a/b.txt", "a"}, OneArgCase{"../x", ".."},
-                                           OneArgCase{".hidden", "."}));
+                                           OneArgCase{"//a", "/"}, OneArgCase{"/a/b", "/a"}, OneArgCase{"/a/b/", "/a"},
+                                           OneArgCase{"a//b", "a"}, OneArgCase{"a/b.txt", "a"},
+                                           OneArgCase{"../x", ".."}, OneArgCase{".hidden", "."}));
 
 class Extname : public ::testing::TestWithParam<OneArgCase> {};
 TEST_P(Extname, GivesTheLastNamesExtension) { EXPECT_EQ(extname(GetParam().path), GetParam().expected); }
@@ -57,9 +54,7 @@ struct BasenameCase {
 };
 
 class Basename : public ::testing::TestWithParam<BasenameCase> {};
-TEST_P(Basename, GivesTheLastName) {
-    EXPECT_EQ(basename(GetParam().path, GetParam().ext), GetParam().expected);
-}
+TEST_P(Basename, GivesTheLastName) { EXPECT_EQ(basename(GetParam().path, GetParam().ext), GetParam().expected); }
 INSTANTIATE_TEST_SUITE_P(
     Cases, Basename,
     ::testing::Values(BasenameCase{"", "", ""}, BasenameCase{"/", "", ""}, BasenameCase{"//", "", ""},
