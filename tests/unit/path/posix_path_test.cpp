@@ -105,5 +105,46 @@ TEST(StaysInside, RefusesPathsThatClimbOutOrAreAbsolute) {
         EXPECT_FALSE(stays_inside(outside)) << outside;
 }
 
+// Every path of up to six characters from "a", "." and "/": enough to mix
+// names, dot names, "..", repeated and trailing slashes in every order.
+std::vector<std::string> all_short_paths() {
+    std::vector<std::string> paths = {""};
+    for (std::size_t start = 0, length = 0; length < 6; ++length) {
+        std::size_t end = paths.size();
+        for (std::size_t i = start; i < end; ++i)
+            for (char c : {'a', '.', '/'}) paths.push_back(paths[i] + c);
+        start = end;
+    }
+    return paths;
+}
+
+TEST(PathRules, HoldForEveryShortPath) {
+    for (const auto& path : all_short_paths()) {
+        const std::string normal = normalize(path);
+        EXPECT_EQ(normalize(normal), normal) << path;
+        EXPECT_EQ(normal.find("//"), std::string::npos) << path;
+        EXPECT_EQ(is_absolute(normal), is_absolute(path)) << path;
+
+        const std::string resolved = resolve({path}, "/w/x");
+        EXPECT_TRUE(is_absolute(resolved)) << path;
+        EXPECT_EQ(resolved, normalize_without_trailing_slash(resolved)) << path;
+
+        // A path is inside its base exactly when joining it to a base deeper
+        // than it can climb keeps that base.
+        if (!is_absolute(path)) {
+            const std::string joined = join({"/b1/b2/b3/b4/b5/b6", path});
+            const bool kept = joined == "/b1/b2/b3/b4/b5/b6" || joined.starts_with("/b1/b2/b3/b4/b5/b6/");
+            EXPECT_EQ(stays_inside(path), kept) << path;
+        }
+
+        // The parent and the last name put back together give the path.
+        const std::string name = basename(path);
+        if (!name.empty()) {
+            EXPECT_EQ(normalize(join({dirname(path), name})), normalize_without_trailing_slash(path)) << path;
+            EXPECT_TRUE(name.ends_with(extname(path))) << path;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zarn::app::paths
