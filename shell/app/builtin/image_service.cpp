@@ -80,6 +80,7 @@ Result<json> run(App& app, std::string_view command, const CommandCall& call) {
 bool ImageService::handle_command(App& app, std::string_view command, CommandCall& call) {
     if (command != "new" && command != "from_bytes" && command != "from_path" && command != "rgba" && command != "size")
         return false;
+    app.affinity().check("ImageService::handle_command");  // the resource table is main-thread only
     auto answer = run(app, command, call);
     if (answer) call.reply.resolve(*answer);
     else call.reply.reject(answer.error().message);

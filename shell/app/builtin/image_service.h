@@ -4,7 +4,7 @@
 // file (`from_path`) live in the application's resource table as
 // ImageResource; `rgba` and `size` read them back by resource id, and
 // `resources|close` releases them. Decoding and the size limits are in
-// shell/image. Main thread, like every command.
+// shell/image. Main thread only, checked at each command.
 
 #include "shell/app/service.h"
 

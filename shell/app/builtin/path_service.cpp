@@ -47,6 +47,8 @@ bool PathService::handle_command(App& app, std::string_view command, CommandCall
     static constexpr std::string_view kCommands[] = {"basename", "dirname",   "extname", "is_absolute",
                                                      "join",     "normalize", "resolve", "resolve_directory"};
     if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands)) return false;
+    // The environment is read without a lock, so only one thread may do it.
+    app.affinity().check("PathService::handle_command");
     auto answer = run(app, command, call);
     if (answer) call.reply.resolve(*answer);
     else call.reply.reject(answer.error().message);

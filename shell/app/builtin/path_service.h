@@ -3,7 +3,8 @@
 // dirname, extname, is_absolute, join, normalize, resolve) and the
 // application's and user's directories by name (resolve_directory). The
 // string rules live in shell/app/paths/posix_path.h and the directory rules
-// in shell/app/paths/base_directories.h. Main thread, like every command.
+// in shell/app/paths/base_directories.h. Main thread only, checked at each
+// command.
 
 #include "shell/app/paths/base_directories.h"
 #include "shell/app/service.h"
