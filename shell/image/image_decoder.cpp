@@ -2,6 +2,7 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <algorithm>
 #include <string>
 
 #include "shell/image/image_format.h"
@@ -17,16 +18,17 @@ struct AnnouncedSize {
     bool too_large = false;
 };
 
-// Runs inside gdk_pixbuf_loader_write when the header has been read. An
-// image over the limits is shrunk to one pixel, so that its pixels are never
-// allocated; decode_image then refuses it.
+// Runs inside gdk_pixbuf_loader_write when the header has been read. For an
+// image over the limits it asks for a size of zero, on which the PNG and
+// JPEG decoders stop before they allocate any pixels; decode_image then
+// refuses the image by the size it announced.
 void on_size_prepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data) noexcept {
     auto* announced = static_cast<AnnouncedSize*>(data);
     announced->width = width > 0 ? static_cast<std::uint64_t>(width) : 0;
     announced->height = height > 0 ? static_cast<std::uint64_t>(height) : 0;
     if (!within_image_limits(announced->width, announced->height)) {
         announced->too_large = true;
-        gdk_pixbuf_loader_set_size(loader, 1, 1);
+        gdk_pixbuf_loader_set_size(loader, 0, 0);
     }
 }
 
@@ -73,7 +75,14 @@ Result<DecodedImage> decode_image(std::span<const std::uint8_t> bytes) {
     if (!loader) return make_error("cannot decode " + name + " images here: " + error->message);
     g_signal_connect(loader, "size-prepared", G_CALLBACK(on_size_prepared), &announced);
 
-    bool written = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error);
+    // Fed in chunks so that an image announced as too large is dropped right
+    // after its header rather than decoded to the end.
+    constexpr std::size_t kChunkBytes = 64 * 1024;
+    bool written = true;
+    for (std::size_t offset = 0; written && !announced.too_large && offset < bytes.size(); offset += kChunkBytes) {
+        const std::size_t length = std::min(kChunkBytes, bytes.size() - offset);
+        written = gdk_pixbuf_loader_write(loader, bytes.data() + offset, length, &error);
+    }
     // The loader must be closed whether or not the data was good.
     g_autoptr(GError) close_error = nullptr;
     bool closed = gdk_pixbuf_loader_close(loader, written ? &close_error : nullptr);

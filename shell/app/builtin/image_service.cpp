@@ -40,6 +40,13 @@ Result<json> new_image(App& app, std::string_view command, const CommandCall& ca
 }
 
 Result<json> image_from_bytes(App& app, std::string_view command, const CommandCall& call) {
+    // The file may also come as the call's raw byte payload, which is far
+    // smaller on the way than an array of numbers.
+    if (call.has_bytes_payload()) {
+        auto decoded = image::decode_image(std::get<std::vector<std::uint8_t>>(call.args));
+        if (!decoded) return std::move(decoded).error();
+        return json(add_image(app, std::move(decoded).value()));
+    }
     auto bytes = required_byte_array_arg(call, command, "bytes");
     if (!bytes) return std::move(bytes).error();
     auto decoded = image::decode_image(*bytes);

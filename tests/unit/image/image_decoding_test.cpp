@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -108,9 +109,50 @@ TEST(ImageDecoder, RefusesOtherFormatsAndBrokenData) {
         << error_of(decode_image(jpeg_head));
 }
 
+// A real PNG whose header claims `width` x `height`: the data that follows
+// is far too short for that, as in a crafted file that asks for gigabytes.
+std::vector<std::uint8_t> png_claiming(std::uint32_t width, std::uint32_t height) {
+    auto png = encode_test_image("png", 1, 1);
+    // The header chunk's type and data sit at bytes 12-28, its CRC-32 after them.
+    auto put = [&png](std::size_t at, std::uint32_t value) {
+        for (std::size_t i = 0; i < 4; ++i) png[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+    };
+    put(16, width);
+    put(20, height);
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = 12; i < 29; ++i) {
+        crc ^= png[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put(29, ~crc);
+    return png;
+}
+
+// The same for a JPEG: its frame header holds the height, then the width.
+std::vector<std::uint8_t> jpeg_claiming(std::uint16_t width, std::uint16_t height) {
+    auto jpeg = encode_test_image("jpeg", 8, 8, Alpha::dropped);
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
+        if (jpeg[i] != 0xFF || (jpeg[i + 1] != 0xC0 && jpeg[i + 1] != 0xC2)) continue;
+        jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+        jpeg[i + 6] = static_cast<std::uint8_t>(height);
+        jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+        jpeg[i + 8] = static_cast<std::uint8_t>(width);
+        return jpeg;
+    }
+    throw std::runtime_error("no frame header in the test JPEG");
+}
+
 TEST(ImageDecoder, RefusesImagesOverTheLimitsByTheirHeader) {
     EXPECT_EQ(error_of(decode_image(encode_test_image("png", 16385, 1, Alpha::dropped))),
               "image size 16385x1 is too large: each side may be at most 16384 pixels");
+    EXPECT_EQ(error_of(decode_image(png_claiming(1000000, 1000000))),
+              "image size 1000000x1000000 is too large: each side may be at most 16384 pixels");
+    EXPECT_EQ(error_of(decode_image(png_claiming(16000, 16000))),
+              "image size 16000x16000 is too large: at most 256 MiB of RGBA pixels");
+    EXPECT_EQ(error_of(decode_image(jpeg_claiming(60000, 20))),
+              "image size 60000x20 is too large: each side may be at most 16384 pixels");
+    EXPECT_EQ(error_of(decode_image(jpeg_claiming(16000, 16000))),
+              "image size 16000x16000 is too large: at most 256 MiB of RGBA pixels");
 }
 
 class ImageFile : public ::testing::Test {

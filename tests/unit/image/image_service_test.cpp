@@ -47,6 +47,13 @@ TEST_F(ImageService, DecodesPngAndJpegBytes) {
     EXPECT_EQ(answer("size", {{"rid", png}}), json({{"width", 4}, {"height", 2}}));
     EXPECT_EQ(answer("rgba", {{"rid", png}}), json(testing::test_image_rgba(4, 2)));
 
+    // The same file as the call's raw byte payload.
+    auto raw = harness_.answer("image", "from_bytes", testing::encode_test_image("png", 4, 2));
+    ASSERT_TRUE(raw.is_number_unsigned()) << raw;
+    EXPECT_EQ(answer("rgba", {{"rid", raw}}), json(testing::test_image_rgba(4, 2)));
+    EXPECT_EQ(harness_.answer("image", "from_bytes", std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a'}),
+              "error: unsupported image format: expected PNG or JPEG");
+
     auto jpeg = answer("from_bytes", {{"bytes", testing::encode_test_image("jpeg", 9, 5, Alpha::dropped)}});
     ASSERT_TRUE(jpeg.is_number_unsigned()) << jpeg;
     EXPECT_NE(jpeg, png);
