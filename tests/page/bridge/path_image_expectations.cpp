@@ -46,6 +46,7 @@ void add_path_image_expectations(std::vector<Expectation>& list) {
          refused(
              "invalid args `rgba` for command `new`: expected 4 bytes (width x height x 4) for a 1x1 image, got 3")},
         {"image from PNG bytes", ok("number")},
+        {"image from PNG raw payload", ok("number")},
         {"image from PNG bytes size", ok({{"width", 3}, {"height", 2}})},
         {"image from GIF bytes", refused("unsupported image format: expected PNG or JPEG")},
         {"image from a directory", refused("image path `/` is not a regular file")},
