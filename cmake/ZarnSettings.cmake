@@ -8,7 +8,7 @@ set(ZARN_PREVIEW_ORIGIN "https://preview.zarn.to" CACHE STRING
 set(ZARN_SITE_ORIGIN "https://zarn.to" CACHE STRING
     "Origin of the product web site admitted by the permission table (https)")
 set(ZARN_DEV_SERVER_URL "http://localhost:3030/" CACHE STRING
-    "Address of the loopback development server (port 3030)")
+    "Address of the loopback development server (port 3030): the configuration's devUrl and an origin the permission table admits")
 set(ZARN_OPENER "xdg-open" CACHE STRING
     "Program that opens addresses with the desktop's default handler")
 set(ZARN_TEST_TRUST_CERT "" CACHE FILEPATH
@@ -24,7 +24,17 @@ function(zarn_require_https_origin name)
   endif()
 endfunction()
 
+# A loopback http address with a port and the root path, nothing else.
+function(zarn_require_loopback_dev_server name)
+  set(value "${${name}}")
+  if(NOT value MATCHES "^http://(localhost|127\\.0\\.0\\.1|\\[::1\\]):[0-9]+/$")
+    message(FATAL_ERROR "${name} must be a loopback http address with a port and the path / "
+                        "(http://localhost:port/), not '${value}'")
+  endif()
+endfunction()
+
 if(NOT ZARN_FUZZ)
+  zarn_require_loopback_dev_server(ZARN_DEV_SERVER_URL)
   zarn_require_https_origin(ZARN_HOSTED_APP_URL)
   zarn_require_https_origin(ZARN_PREVIEW_ORIGIN)
   zarn_require_https_origin(ZARN_SITE_ORIGIN)

@@ -11,6 +11,10 @@ namespace zarn::acl {
 // string the page sent ("plugin:window|set_title").
 std::string not_allowed_text(std::string_view command);
 
+// The table admitted the call for the calling window, but its grants do not
+// cover the window `label` that the call acts on.
+std::string not_allowed_for_window_text(std::string_view command, std::string_view label);
+
 // An admitted service command named a service that is not registered.
 std::string service_not_found_text(std::string_view service);
 

@@ -39,6 +39,7 @@ void BridgeDispatcher::dispatch(const std::string& window_label, platform::Bridg
         // No command of this shell streams data through channels yet.
         call.reply.reject("no channel data is pending");
     } else if (auto* service_call = std::get_if<acl::ServiceCommand>(&admission)) {
+        call.grants = service_call->grants;
         Service* service = app_.service(service_call->service);
         if (!service) call.reply.reject(acl::service_not_found_text(service_call->service));
         else if (!service->handle_command(app_, service_call->command, call))

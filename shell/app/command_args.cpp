@@ -1,5 +1,6 @@
 #include "shell/app/command_args.h"
 
+#include <cmath>
 #include <limits>
 
 namespace zarn::app {
@@ -99,8 +100,7 @@ Result<std::uint32_t> required_u32_arg(const CommandCall& call, std::string_view
     return **value;
 }
 
-Result<std::optional<bool>> optional_bool_arg(const CommandCall& call, std::string_view command,
-                                              std::string_view key) {
+Result<std::optional<bool>> optional_bool_arg(const CommandCall& call, std::string_view command, std::string_view key) {
     auto value = find_arg(call, command, key);
     if (!value) return std::move(value).error();
     const json* found = *value;
@@ -120,6 +120,24 @@ Result<bool> required_bool_arg(const CommandCall& call, std::string_view command
             key, command, "command " + std::string(command) + " missing required key " + std::string(key)));
     }
     return **value;
+}
+
+Result<double> required_f64_arg(const CommandCall& call, std::string_view command, std::string_view key) {
+    auto value = find_arg(call, command, key);
+    if (!value) return std::move(value).error();
+    const json* found = *value;
+    if (!found || found->is_null()) {
+        return make_error(invalid_args_text(
+            key, command, "command " + std::string(command) + " missing required key " + std::string(key)));
+    }
+    if (!found->is_number()) {
+        return make_error(
+            invalid_args_text(key, command, "invalid type: " + describe_json_value(*found) + ", expected f64"));
+    }
+    const double number = found->get<double>();
+    if (!std::isfinite(number))
+        return make_error(invalid_args_text(key, command, "invalid value: a number out of range, expected f64"));
+    return number;
 }
 
 }  // namespace zarn::app

@@ -43,8 +43,11 @@ Result<std::optional<std::uint32_t>> optional_u32_arg(const CommandCall& call, s
 Result<std::uint32_t> required_u32_arg(const CommandCall& call, std::string_view command, std::string_view key);
 
 // Boolean arguments: absent or null is nothing (optional) or missing (required).
-Result<std::optional<bool>> optional_bool_arg(const CommandCall& call, std::string_view command,
-                                              std::string_view key);
+Result<std::optional<bool>> optional_bool_arg(const CommandCall& call, std::string_view command, std::string_view key);
 Result<bool> required_bool_arg(const CommandCall& call, std::string_view command, std::string_view key);
+
+// The required number argument `key`, integer or not; null counts as
+// missing. A number too large for a double is refused as not finite.
+Result<double> required_f64_arg(const CommandCall& call, std::string_view command, std::string_view key);
 
 }  // namespace zarn::app

@@ -1,7 +1,7 @@
 #pragma once
 // One page call on its way to a command: the name, the arguments (a JSON
-// value or a raw byte payload), the calling window and the reply channel.
-// Every call is answered exactly once.
+// value or a raw byte payload), the calling window, the grants that admitted
+// it and the reply channel. Every call is answered exactly once.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/acl/grant_matches.h"
 #include "shell/platform/bridge_message.h"
 
 namespace zarn::app {
@@ -38,6 +39,10 @@ struct CommandCall {
     CommandArgs args;
     std::shared_ptr<Window> window;
     CommandReply reply;
+    // The permission table's grants that admitted a service command; none
+    // for the program's own commands. A command acting on another window
+    // checks that window against them (see target_window.h).
+    acl::GrantMatches grants{};
 
     bool has_bytes_payload() const { return std::holds_alternative<std::vector<std::uint8_t>>(args); }
     const nlohmann::json* json_args() const { return std::get_if<nlohmann::json>(&args); }

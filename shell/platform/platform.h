@@ -73,6 +73,9 @@ public:
     virtual Result<std::unique_ptr<PlatformWindow>> create_window(const WindowOptions& options,
                                                                   WindowCallbacks callbacks) = 0;
     virtual Result<std::vector<Monitor>> monitors() const = 0;
+    // Where the pointer is, in desktop coordinates (physical pixels); an
+    // error when the desktop has no pointer device.
+    virtual Result<PhysicalPosition> cursor_position() const = 0;
 
     // The user's configuration directory, under which each application
     // keeps a folder named after its identifier. The directory may not

@@ -3,10 +3,12 @@
 // members are main-thread only. Queries and commands return errors as values
 // (a window that is gone, an operation the platform refuses).
 
+#include <optional>
 #include <string>
 
 #include "shell/core/result.h"
 #include "shell/platform/geometry.h"
+#include "shell/platform/window_options.h"
 
 namespace zarn::platform {
 
@@ -42,6 +44,30 @@ public:
     virtual Result<void> maximize() = 0;
     virtual Result<void> set_fullscreen(bool fullscreen) = 0;
     virtual Result<void> close() = 0;
+
+    // What the window allows and how it looks, where it is, and its web
+    // view's place in it.
+    virtual Result<bool> is_always_on_top() const = 0;
+    virtual Result<bool> is_closable() const = 0;
+    // Whether the window takes input at all.
+    virtual Result<bool> is_enabled() const = 0;
+    // A window that cannot be resized cannot be maximized either.
+    virtual Result<bool> is_maximizable() const = 0;
+    virtual Result<bool> is_minimizable() const = 0;
+    // The theme the window is drawn with: the application's or the
+    // desktop's preference, whichever applies.
+    virtual Result<Theme> theme() const = 0;
+    // The monitor that holds (the most of) the window; nothing when it is
+    // on none, for example before it is first shown.
+    virtual Result<std::optional<Monitor>> current_monitor() const = 0;
+    virtual Result<void> unmaximize() = 0;
+    // The web view's top-left corner relative to the top-left corner of the
+    // window's client area (inside any frame), and its size; physical pixels.
+    virtual Result<PhysicalPosition> webview_position() const = 0;
+    virtual Result<PhysicalSize> webview_size() const = 0;
+    // Opens the engine's web inspector for the web view when it is closed,
+    // closes it when it is open.
+    virtual Result<void> toggle_devtools() = 0;
 
     // The web view.
     virtual Result<void> evaluate_script(const std::string& script) = 0;

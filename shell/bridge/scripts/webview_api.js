@@ -11,7 +11,10 @@
     value: Object.freeze({
       getAll: function () { return call('get_all_webviews'); },
       size: function (label) { return call('webview_size', { label: label || currentLabel }); },
-      position: function (label) { return call('webview_position', { label: label || currentLabel }); }
+      position: function (label) { return call('webview_position', { label: label || currentLabel }); },
+      // Opens the web inspector, or closes it when it is open; release
+      // builds refuse.
+      toggleDevtools: function (label) { return call('internal_toggle_devtools', { label: label || currentLabel }); }
     })
   });
 })();

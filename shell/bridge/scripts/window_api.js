@@ -24,7 +24,14 @@
       isVisible: function () { return on('is_visible'); },
       isResizable: function () { return on('is_resizable'); },
       isFocused: function () { return on('is_focused'); },
+      isAlwaysOnTop: function () { return on('is_always_on_top'); },
+      isClosable: function () { return on('is_closable'); },
+      isEnabled: function () { return on('is_enabled'); },
+      isMaximizable: function () { return on('is_maximizable'); },
+      isMinimizable: function () { return on('is_minimizable'); },
       theme: function () { return on('theme'); },
+      currentMonitor: function () { return on('current_monitor'); },
+      toggleMaximize: function () { return on('internal_toggle_maximize'); },
       setTitle: function (value) { return on('set_title', { value: value }); },
       show: function () { return on('show'); },
       hide: function () { return on('hide'); },
@@ -45,7 +52,8 @@
       availableMonitors: function () { return call('available_monitors'); },
       primaryMonitor: function () { return call('primary_monitor'); },
       currentMonitor: function () { return call('current_monitor'); },
-      cursorPosition: function () { return call('cursor_position'); }
+      cursorPosition: function () { return call('cursor_position'); },
+      monitorFromPoint: function (x, y) { return call('monitor_from_point', { x: x, y: y }); }
     })
   });
   Object.defineProperty(bridge, 'webviewWindow', {

@@ -21,6 +21,7 @@ Result<std::unique_ptr<PlatformWindow>> FakePlatform::create_window(const Window
     const std::string label = options.label;
     auto window =
         std::make_unique<FakeWindow>(options, std::move(callbacks), log_, [this, label] { windows_.erase(label); });
+    window->use_monitors([this] { return monitors(); });
     windows_[options.label] = window.get();
     return std::unique_ptr<PlatformWindow>(std::move(window));
 }
@@ -28,6 +29,11 @@ Result<std::unique_ptr<PlatformWindow>> FakePlatform::create_window(const Window
 Result<std::vector<Monitor>> FakePlatform::monitors() const {
     if (fail_monitors_) return make_error("monitors unavailable");
     return monitors_;
+}
+
+Result<PhysicalPosition> FakePlatform::cursor_position() const {
+    if (!cursor_) return make_error("no pointer device");
+    return *cursor_;
 }
 
 Result<std::string> FakePlatform::user_config_dir() const {

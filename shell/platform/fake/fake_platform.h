@@ -26,6 +26,7 @@ public:
     Result<std::unique_ptr<PlatformWindow>> create_window(const WindowOptions& options,
                                                           WindowCallbacks callbacks) override;
     Result<std::vector<Monitor>> monitors() const override;
+    Result<PhysicalPosition> cursor_position() const override;
     Result<std::string> user_config_dir() const override;
     int run(LoopCallbacks callbacks) override;
     void exit(int code) override;
@@ -38,6 +39,8 @@ public:
     FakeWindow* window(const std::string& label) const;
     std::vector<Monitor>& monitor_list() { return monitors_; }
     void fail_monitors(bool fail) { fail_monitors_ = fail; }
+    // Where the pointer is; nothing: the desktop has no pointer device.
+    void set_cursor_position(std::optional<PhysicalPosition> position) { cursor_ = position; }
     void fail_window_creation(bool fail) { fail_window_creation_ = fail; }
     // An empty directory makes user_config_dir() fail.
     void set_user_config_dir(std::string dir) { config_dir_ = std::move(dir); }
@@ -59,6 +62,7 @@ private:
     std::vector<Monitor> monitors_{Monitor{"fake-0", {0, 0}, {1920, 1080}, 1.0}};
     std::string config_dir_;
     bool fail_monitors_ = false;
+    std::optional<PhysicalPosition> cursor_ = PhysicalPosition{0, 0};
     bool fail_window_creation_ = false;
     bool hand_over_ = false;
     LoopCallbacks callbacks_;

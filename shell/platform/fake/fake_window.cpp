@@ -20,6 +20,11 @@ FakeWindow::FakeWindow(WindowOptions options, WindowCallbacks callbacks, std::ve
     state_.maximized = options_.maximized;
     state_.fullscreen = options_.fullscreen;
     state_.url = options_.url;
+    state_.always_on_top = options_.always_on_top;
+    state_.closable = options_.closable;
+    state_.maximizable = options_.maximizable;
+    state_.minimizable = options_.minimizable;
+    state_.theme = options_.theme.value_or(Theme::Light);
 }
 
 FakeWindow::~FakeWindow() {

@@ -25,6 +25,14 @@ struct FakeWindowState {
     bool resizable = true;
     bool focused = false;
     std::string url;
+    // Traits, theme and the web inspector.
+    bool always_on_top = false;
+    bool closable = true;
+    bool enabled = true;
+    bool maximizable = true;
+    bool minimizable = true;
+    Theme theme = Theme::Light;
+    bool devtools_open = false;
 };
 
 class FakeWindow : public PlatformWindow {
@@ -58,6 +66,17 @@ public:
     Result<void> maximize() override;
     Result<void> set_fullscreen(bool fullscreen) override;
     Result<void> close() override;
+    Result<bool> is_always_on_top() const override;
+    Result<bool> is_closable() const override;
+    Result<bool> is_enabled() const override;
+    Result<bool> is_maximizable() const override;
+    Result<bool> is_minimizable() const override;
+    Result<Theme> theme() const override;
+    Result<std::optional<Monitor>> current_monitor() const override;
+    Result<void> unmaximize() override;
+    Result<PhysicalPosition> webview_position() const override;
+    Result<PhysicalSize> webview_size() const override;
+    Result<void> toggle_devtools() override;
     Result<void> evaluate_script(const std::string& script) override;
     Result<void> load_url(const std::string& url) override;
     Result<std::string> url() const override;
@@ -78,6 +97,9 @@ public:
     // The page asks for a new window at `url`; like the real backend, the
     // fake opens none and reports the address.
     void request_new_window(const std::string& url);
+    // Where current_monitor() looks for the monitor the window is on (the
+    // platform's list, set when the platform creates the window).
+    void use_monitors(std::function<Result<std::vector<Monitor>>()> monitors) { monitors_ = std::move(monitors); }
 
 private:
     Result<void> check(const char* operation) const;
@@ -95,6 +117,7 @@ private:
     std::set<std::string> failing_;
     std::function<void()> on_destroyed_;
     bool report_geometry_ = false;
+    std::function<Result<std::vector<Monitor>>()> monitors_;
 };
 
 }  // namespace zarn::platform

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "shell/platform/gtk/c_boundary.h"
+#include "shell/platform/gtk/gtk_monitors.h"
 #include "shell/platform/gtk/gtk_window.h"
 
 namespace zarn::platform::gtk {
@@ -145,21 +146,24 @@ Result<std::vector<Monitor>> GtkPlatform::monitors() const {
     check_main_thread("GtkPlatform::monitors");
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return make_error("no display");
-    std::vector<Monitor> monitors;
-    const int count = gdk_display_get_n_monitors(display);
-    for (int i = 0; i < count; ++i) {
-        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
-        GdkRectangle area;
-        gdk_monitor_get_geometry(monitor, &area);
-        const int scale = gdk_monitor_get_scale_factor(monitor);
-        const char* model = gdk_monitor_get_model(monitor);
-        monitors.push_back(Monitor{model ? model : "monitor-" + std::to_string(i),
-                                   {to_physical(area.x, scale), to_physical(area.y, scale)},
-                                   {static_cast<std::uint32_t>(to_physical(area.width, scale)),
-                                    static_cast<std::uint32_t>(to_physical(area.height, scale))},
-                                   static_cast<double>(scale)});
-    }
-    return monitors;
+    return display_monitors(display);
+}
+
+Result<PhysicalPosition> GtkPlatform::cursor_position() const {
+    check_main_thread("GtkPlatform::cursor_position");
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return make_error("no display");
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer) return make_error("no pointer device");
+    // GDK reports the pointer in logical pixels; the monitor under it says
+    // how many physical pixels each one is.
+    int x = 0;
+    int y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, x, y);
+    const int scale = monitor ? gdk_monitor_get_scale_factor(monitor) : 1;
+    return PhysicalPosition{to_physical(x, scale), to_physical(y, scale)};
 }
 
 Result<std::string> GtkPlatform::user_config_dir() const {

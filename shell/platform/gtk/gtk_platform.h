@@ -35,6 +35,7 @@ public:
     Result<std::unique_ptr<PlatformWindow>> create_window(const WindowOptions& options,
                                                           WindowCallbacks callbacks) override;
     Result<std::vector<Monitor>> monitors() const override;
+    Result<PhysicalPosition> cursor_position() const override;
     Result<std::string> user_config_dir() const override;
     int run(LoopCallbacks callbacks) override;
     void exit(int code) override;

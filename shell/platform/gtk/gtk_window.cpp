@@ -84,6 +84,9 @@ void GtkWindowImpl::build(const WindowOptions& options) {
     gtk_window_set_deletable(top, options.closable);
     gtk_window_set_skip_taskbar_hint(top, options.skip_taskbar);
     gtk_window_set_keep_above(top, options.always_on_top);
+    always_on_top_ = options.always_on_top;
+    maximizable_ = options.maximizable;
+    minimizable_ = options.minimizable;
     gtk_window_set_keep_below(top, options.always_on_bottom);
     gtk_window_set_focus_on_map(top, options.focus);
     gtk_window_set_accept_focus(top, options.focusable);

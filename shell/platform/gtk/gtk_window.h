@@ -54,6 +54,19 @@ public:
     Result<void> maximize() override;
     Result<void> set_fullscreen(bool fullscreen) override;
     Result<void> close() override;
+    // Traits, theme and monitor (gtk_window_traits.cpp); the web view's
+    // place and its inspector (gtk_web_view_tools.cpp).
+    Result<bool> is_always_on_top() const override;
+    Result<bool> is_closable() const override;
+    Result<bool> is_enabled() const override;
+    Result<bool> is_maximizable() const override;
+    Result<bool> is_minimizable() const override;
+    Result<Theme> theme() const override;
+    Result<std::optional<Monitor>> current_monitor() const override;
+    Result<void> unmaximize() override;
+    Result<PhysicalPosition> webview_position() const override;
+    Result<PhysicalSize> webview_size() const override;
+    Result<void> toggle_devtools() override;
     Result<void> evaluate_script(const std::string& script) override;
     Result<void> load_url(const std::string& url) override;
     Result<std::string> url() const override;
@@ -93,6 +106,11 @@ private:
     std::optional<LogicalPoint> position_when_hidden_;  // where show() puts it back
     PhysicalPosition last_position_{};
     PhysicalSize last_size_{};
+    // What the window was created with where GTK 3 has no getter (keep
+    // above) or no switch at all (the maximize and minimize buttons).
+    bool always_on_top_ = false;
+    bool maximizable_ = true;
+    bool minimizable_ = true;
 };
 
 }  // namespace zarn::platform::gtk

@@ -47,6 +47,12 @@ void check_case(const PageSessionResult& session, const Expectation& expected) {
         EXPECT_TRUE(value.is_string() && !value.get<std::string>().empty()) << seen->dump();
         return;
     }
+    if (expected.match == Match::Shape) {
+        EXPECT_TRUE(same_shape(*seen, expected.record))
+            << "case " << expected.section << " / " << expected.key << ": " << seen->dump() << " is not shaped like "
+            << expected.record.dump();
+        return;
+    }
     EXPECT_EQ(*seen, expected.record) << "case " << expected.section << " / " << expected.key;
 }
 
@@ -55,8 +61,9 @@ void check_nothing_unexpected(const PageSessionResult& session, const std::vecto
     ASSERT_TRUE(session.reported);
     std::set<std::string> known;
     for (const auto& e : expectations) known.insert(e.section + "\n" + e.key);
-    const std::vector<std::string> sections = {
-        "/probes", "/pageApi", "/greet", "/raw", "/dropped", "/large", "/frames/cross/calls", "/frames/same/calls"};
+    const std::vector<std::string> sections = {"/probes",           "/pageApi", "/greet",     "/raw",
+                                               "/dropped",          "/large",   "/windowApi", "/frames/cross/calls",
+                                               "/frames/same/calls"};
     for (const auto& section : sections) {
         const json::json_pointer pointer(section);
         ASSERT_TRUE(session.report.contains(pointer)) << "no section " << section;

@@ -35,9 +35,15 @@ json pattern_payload(std::size_t length) {
     return ok({{"length", length}, {"fnv1a", fnv1a(bytes)}});
 }
 
+struct Probe {
+    std::string command;
+    json record;
+    Match match = Match::Exact;
+};
+
 // The answers of the calls that the top page and its frames both make,
 // as the top page gets them.
-std::vector<std::pair<std::string, json>> shared_probes() {
+std::vector<Probe> shared_probes() {
     return {
         {"greet", greeting("Ada")},
         {"plugin:window|inner_size", ok({{"width", 800}, {"height", 600}})},
@@ -50,8 +56,7 @@ std::vector<std::pair<std::string, json>> shared_probes() {
         {"plugin:tray|new", refused("plugin tray not found")},
         {"plugin:nope|x", not_allowed("plugin:nope|x")},
         {"plugin:app|name", ok("Zarn")},
-        // Granted, but the window service has no such command.
-        {"plugin:window|cursor_position", not_found("cursor_position")},
+        {"plugin:window|cursor_position", ok({{"x", 0}, {"y", 0}}), Match::Shape},
         {"plugin:__zarn_channel|fetch", refused("no channel data is pending")},
         {"foo", not_found("foo")},
     };
@@ -65,7 +70,7 @@ void add(std::vector<Expectation>& list, const std::string& section,
 void add_top_page(std::vector<Expectation>& list) {
     add(list, "/page",
         {{"bridgePresent", true}, {"handlerVisible", false}, {"shellApi", true}, {"windowStateApi", true}});
-    add(list, "/probes", shared_probes());
+    for (const Probe& probe : shared_probes()) list.push_back({"/probes", probe.command, probe.record, probe.match});
     add(list, "/probes", {{"plugin:window|title after refusal", ok(kTitle)}});
     add(list, "/pageApi",
         {
@@ -168,11 +173,56 @@ void add_raw_cases(std::vector<Expectation>& list) {
         });
 }
 
+// The window and webview services' answers to the top page (window_cases.js).
+void add_window_cases(std::vector<Expectation>& list) {
+    const json monitor = {{"name", "any"},
+                          {"position", {{"x", 0}, {"y", 0}}},
+                          {"size", {{"width", 0}, {"height", 0}}},
+                          {"scaleFactor", 1}};
+    const json point = {{"x", 0}, {"y", 0}};
+    for (const char* key : {"cursor position", "webview position"})
+        list.push_back({"/windowApi", key, ok(point), Match::Shape});
+    for (const char* key : {"current monitor", "current monitor of the handle", "monitor from point 0,0"})
+        list.push_back({"/windowApi", key, ok(monitor), Match::Shape});
+    const std::string inspector =
+        ZARN_RELEASE_BUILD ? "the web inspector is not available in release builds" : std::string();
+    add(list, "/windowApi",
+        {
+            {"monitor from a point on no monitor", ok(nullptr)},
+            {"monitor from a point with x a string",
+             refused("invalid args `x` for command `monitor_from_point`: invalid type: string \"0\", expected f64")},
+            {"monitor from a point out of range",
+             refused("invalid args `y` for command `monitor_from_point`: invalid value: 1000000000000.0, expected a "
+                     "coordinate from -2147483648 to 2147483647")},
+            {"monitor from a point with y NaN",
+             refused("invalid args `y` for command `monitor_from_point`: command monitor_from_point missing required "
+                     "key y")},
+            {"is always on top", ok(false)},
+            {"is closable", ok(true)},
+            {"is enabled", ok(true)},
+            {"is maximizable", ok(true)},
+            {"is minimizable", ok(true)},
+            {"theme", ok("light")},
+            {"title of a window outside the grants",
+             refused("Command plugin:window|title not allowed by ACL for window other")},
+            {"label not a string",
+             refused("invalid args `label` for command `is_enabled`: invalid type: integer `7`, expected a string")},
+            {"all webviews", ok(json::array({{{"label", "main"}, {"windowLabel", "main"}}}))},
+            {"webview size", ok({{"width", 800}, {"height", 600}})},
+            {"webview size outside the grants",
+             refused("Command plugin:webview|webview_size not allowed by ACL for window other")},
+            {"toggle maximize", ok(nullptr)},
+            {"toggle maximize back", ok(nullptr)},
+            {"toggle devtools", ZARN_RELEASE_BUILD ? refused(inspector) : ok(nullptr)},
+            {"toggle devtools back", ZARN_RELEASE_BUILD ? refused(inspector) : ok(nullptr)},
+        });
+}
+
 void add_frame(std::vector<Expectation>& list, const std::string& name, const TestOrigins& origins) {
     const std::string section = "/frames/" + name;
     add(list, section + "/page", {{"bridgePresent", true}, {"handlerVisible", false}});
-    for (const auto& [command, top_answer] : shared_probes())
-        list.push_back({section + "/calls", command, not_allowed(command)});
+    for (const Probe& probe : shared_probes())
+        list.push_back({section + "/calls", probe.command, not_allowed(probe.command)});
     const std::string injected =
         "greet\",\"frame\":{\"url\":\"" + origins.app + "/bridge.html\",\"top\":true},\"cmd\":\"greet";
     add(list, section + "/calls",
@@ -185,6 +235,26 @@ void add_frame(std::vector<Expectation>& list, const std::string& name, const Te
 }
 
 }  // namespace
+
+bool same_shape(const json& seen, const json& shape) {
+    if (shape.is_number()) return seen.is_number();
+    if (shape.is_string()) return seen.is_string();
+    if (shape.is_object()) {
+        if (!seen.is_object() || seen.size() != shape.size()) return false;
+        for (const auto& [key, value] : shape.items()) {
+            if (!seen.contains(key) || !same_shape(seen.at(key), value)) return false;
+        }
+        return true;
+    }
+    if (shape.is_array()) {
+        if (!seen.is_array() || seen.size() != shape.size()) return false;
+        for (std::size_t i = 0; i < shape.size(); ++i) {
+            if (!same_shape(seen.at(i), shape.at(i))) return false;
+        }
+        return true;
+    }
+    return seen == shape;
+}
 
 json answered(bool ok, const json& value) {
     if (value.is_string()) {
@@ -206,6 +276,7 @@ std::vector<Expectation> bridge_page_expectations(const TestOrigins& origins) {
     add_path_image_expectations(list);
     add_greet_cases(list);
     add_raw_cases(list);
+    add_window_cases(list);
     add_frame(list, "cross", origins);
     add_frame(list, "same", origins);
     return list;

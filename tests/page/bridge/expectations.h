@@ -13,6 +13,11 @@ namespace zarn::pagetest {
 enum class Match {
     Exact,     // the record equals `record`
     Rejected,  // the call was answered with a rejection whose value is a non-empty string
+    // The record has the structure of `record`: the same keys, array
+    // lengths, booleans and nulls, and a number or a string wherever
+    // `record` has one (coordinates, sizes and monitor names depend on the
+    // display).
+    Shape,
 };
 
 struct Expectation {
@@ -35,5 +40,8 @@ void add_path_image_expectations(std::vector<Expectation>& list);
 // The record the page reports for an answer: long strings (over 1000
 // characters) by length and ends, as calls.js summarises them.
 nlohmann::json answered(bool ok, const nlohmann::json& value);
+
+// Whether `seen` has the structure of `shape` (see Match::Shape).
+bool same_shape(const nlohmann::json& seen, const nlohmann::json& shape);
 
 }  // namespace zarn::pagetest

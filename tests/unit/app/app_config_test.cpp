@@ -64,7 +64,7 @@ TEST(AppConfig, ProgramConfigurationHasItsIdentityWindowAndSettings) {
     EXPECT_TRUE(s.capabilities.empty());
     EXPECT_TRUE(s.headers.empty());
 
-    EXPECT_EQ(config->build.dev_url, "http://localhost:3030/");
+    EXPECT_EQ(config->build.dev_url, ZARN_DEV_SERVER_URL);
     EXPECT_EQ(config->build.frontend_dist, "../src");
     EXPECT_FALSE(config->build.before_dev_command || config->build.before_build_command ||
                  config->build.before_bundle_command);
