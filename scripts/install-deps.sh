@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config
-  libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libbrotli-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libgdk-pixbuf-2.0-dev nlohmann-json3-dev libbrotli-dev
   libpcre2-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   # fuzzing (libFuzzer, sanitizers) and the source format
   clang libclang-rt-14-dev clang-format

@@ -5,9 +5,35 @@
   if (!bridge || bridge.path) return;
   function call(command, args) { return bridge.core.invoke('plugin:path|' + command, args); }
 
+  // The names resolveDirectory takes, so that a typo fails where it is written.
+  var BaseDirectory = Object.freeze({
+    Config: 'config',
+    Data: 'data',
+    LocalData: 'localData',
+    Cache: 'cache',
+    State: 'state',
+    Runtime: 'runtime',
+    Home: 'home',
+    Desktop: 'desktop',
+    Document: 'document',
+    Download: 'download',
+    Picture: 'picture',
+    Audio: 'audio',
+    Video: 'video',
+    Template: 'template',
+    PublicShare: 'publicShare',
+    Temp: 'temp',
+    AppConfig: 'appConfig',
+    AppData: 'appData',
+    AppLocalData: 'appLocalData',
+    AppCache: 'appCache',
+    AppLog: 'appLog'
+  });
+
   Object.defineProperty(bridge, 'path', {
     enumerable: true,
     value: Object.freeze({
+      BaseDirectory: BaseDirectory,
       join: function () { return call('join', { paths: Array.prototype.slice.call(arguments) }); },
       basename: function (path, ext) { return call('basename', { path: path, ext: ext }); },
       dirname: function (path) { return call('dirname', { path: path }); },

@@ -273,6 +273,7 @@ json answered(bool ok, const json& value) {
 std::vector<Expectation> bridge_page_expectations(const TestOrigins& origins) {
     std::vector<Expectation> list;
     add_top_page(list);
+    add_path_image_expectations(list);
     add_greet_cases(list);
     add_raw_cases(list);
     add_window_cases(list);

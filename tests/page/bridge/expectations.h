@@ -34,6 +34,9 @@ struct TestOrigins {
 
 std::vector<Expectation> bridge_page_expectations(const TestOrigins& origins);
 
+// The path and image calls of the top page (path_image_expectations.cpp).
+void add_path_image_expectations(std::vector<Expectation>& list);
+
 // The record the page reports for an answer: long strings (over 1000
 // characters) by length and ends, as calls.js summarises them.
 nlohmann::json answered(bool ok, const nlohmann::json& value);
