@@ -47,6 +47,13 @@ public:
     virtual Result<void> evaluate_script(const std::string& script) = 0;
     virtual Result<void> load_url(const std::string& url) = 0;
     virtual Result<std::string> url() const = 0;
+
+    // Page events.
+    // Hands one event delivery (JSON text: {"event", "payload", "listeners":
+    // [{"id", "handler"}]}) to the page library of the top frame's current
+    // document, which calls the page's callbacks. Never runs in frames inside
+    // the page, and page script never sees how it arrives.
+    virtual Result<void> deliver_page_event(const std::string& delivery_json) = 0;
 };
 
 }  // namespace zarn::platform

@@ -1,6 +1,7 @@
 #include "shell/app/builtin/builtin_services.h"
 
 #include "shell/app/builtin/app_service.h"
+#include "shell/app/builtin/event_service.h"
 #include "shell/app/builtin/named_service.h"
 #include "shell/app/builtin/resources_service.h"
 #include "shell/app/builtin/window_service.h"
@@ -10,7 +11,7 @@ namespace zarn::app {
 std::vector<std::unique_ptr<Service>> make_builtin_services() {
     std::vector<std::unique_ptr<Service>> services;
     services.push_back(std::make_unique<NamedService>("path"));
-    services.push_back(std::make_unique<NamedService>("event"));
+    services.push_back(std::make_unique<EventService>());
     services.push_back(std::make_unique<WindowService>());
     services.push_back(std::make_unique<NamedService>("webview"));
     services.push_back(std::make_unique<AppService>());

@@ -61,11 +61,15 @@ public:
     Result<void> evaluate_script(const std::string& script) override;
     Result<void> load_url(const std::string& url) override;
     Result<std::string> url() const override;
+    Result<void> deliver_page_event(const std::string& delivery_json) override;
 
     // Test controls.
     FakeWindowState& state() { return state_; }
     const WindowOptions& options() const { return options_; }
     const std::vector<std::string>& evaluated_scripts() const { return scripts_; }
+    // Every page-event delivery, as the JSON text the window was given.
+    const std::vector<std::string>& delivered_page_events() const { return page_events_; }
+    void clear_delivered_page_events() { page_events_.clear(); }
     // Makes the named operation ("show", "evaluate_script", "is_maximized",
     // ...) fail from now on.
     void fail(const std::string& operation) { failing_.insert(operation); }
@@ -92,6 +96,7 @@ private:
     std::vector<std::string>& log_;
     FakeWindowState state_;
     std::vector<std::string> scripts_;
+    std::vector<std::string> page_events_;
     std::set<std::string> failing_;
     std::function<void()> on_destroyed_;
     bool report_geometry_ = false;

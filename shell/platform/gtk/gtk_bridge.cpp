@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "shell/platform/gtk/c_boundary.h"
 #include "zarn_gtk_scripts.h"
 
@@ -88,6 +90,17 @@ void install_bridge(WebKitUserContentManager* manager, const WindowCallbacks* ca
     g_signal_connect(manager, "script-message-with-reply-received::zarnBridge", G_CALLBACK(on_script_message),
                      const_cast<WindowCallbacks*>(callbacks));
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandler, kBridgeWorld);
+}
+
+void deliver_page_event(WebKitWebView* view, const std::string& delivery_json) {
+    // The detail is text, not an object: a string crosses from this world
+    // to the page's without being cloned, and the page parses one copy per
+    // callback. Evaluated scripts run in the main frame only.
+    const std::string literal =
+        nlohmann::json(delivery_json).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string script = "window.dispatchEvent(new CustomEvent('__zarn_event', {detail: " + literal + "}));";
+    webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), kBridgeWorld, nullptr,
+                                        nullptr, nullptr, nullptr);
 }
 
 }  // namespace zarn::platform::gtk

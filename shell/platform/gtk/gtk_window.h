@@ -57,6 +57,7 @@ public:
     Result<void> evaluate_script(const std::string& script) override;
     Result<void> load_url(const std::string& url) override;
     Result<std::string> url() const override;
+    Result<void> deliver_page_event(const std::string& delivery_json) override;
 
     // Runs a standard menu action for this window: window actions act on
     // it, editing actions on its web view, Quit ends the application.
