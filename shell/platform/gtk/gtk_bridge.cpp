@@ -4,8 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "shell/platform/gtk/c_boundary.h"
 #include "zarn_gtk_scripts.h"
 
@@ -93,14 +91,17 @@ void install_bridge(WebKitUserContentManager* manager, const WindowCallbacks* ca
 }
 
 void deliver_page_event(WebKitWebView* view, const std::string& delivery_json) {
-    // The detail is text, not an object: a string crosses from this world
-    // to the page's without being cloned, and the page parses one copy per
-    // callback. Evaluated scripts run in the main frame only.
-    const std::string literal =
-        nlohmann::json(delivery_json).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    const std::string script = "window.dispatchEvent(new CustomEvent('__zarn_event', {detail: " + literal + "}));";
-    webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), kBridgeWorld, nullptr,
-                                        nullptr, nullptr, nullptr);
+    // One constant function body, the delivery as its argument: the engine
+    // compiles the body once instead of a new script per event. The detail
+    // is text, not an object: a string crosses from this world to the
+    // page's without being cloned, and the page parses one copy per
+    // callback. Scripts run from here reach the main frame only.
+    static constexpr const char* kDispatch = "window.dispatchEvent(new CustomEvent('__zarn_event', {detail: d}));";
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&arguments, "{sv}", "d", g_variant_new_string(delivery_json.c_str()));
+    webkit_web_view_call_async_javascript_function(view, kDispatch, -1, g_variant_builder_end(&arguments), kBridgeWorld,
+                                                   nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace zarn::platform::gtk
