@@ -3,7 +3,9 @@
 // command handler. The page (fixtures/bench.js) awaits `greet` calls one at
 // a time and hands its figures back through "__bench_report"; this prints
 //   zarn-bench bridge: calls=<n> seconds=<s> rate=<calls per second>
-// and exits.
+// and exits. With the page's events mode (see event_cycles.h) it prints
+//   zarn-bench events: calls=<n> event_median_us=<us> round_trip_median_us=<us>
+// instead.
 //   zarn_bench_bridge --url <page address> --cert <PEM file>
 
 #include <cstdio>
@@ -18,6 +20,8 @@
 #include "shell/app/app_builder.h"
 #include "shell/platform/gtk/gtk_backend.h"
 #include "tests/support/test_description.h"
+
+#include "bench/bridge/event_cycles.h"
 
 #include "zarn_bench_bridge_grants.h"
 
@@ -76,10 +80,26 @@ int main(int argc, char** argv) {
     app::AppBuilder builder;
     builder.enable_default_menu(false);
     builder.trust_certificate(pem.str(), "localhost");
-    builder.invoke_handler([](app::App& app, app::CommandCall& call) {
+    bench::EventCycles cycles;
+    builder.invoke_handler([&cycles](app::App& app, app::CommandCall& call) {
+        if (cycles.handle(app, call)) return true;
         if (call.name != "__bench_report") return desktop::dispatch_command(app, call);
         const nlohmann::json* args = call.json_args();
         const nlohmann::json figures = args && args->is_object() ? *args : nlohmann::json::object();
+        if (figures.contains("error")) {
+            std::fprintf(stderr, "zarn-bench error: %s\n", figures["error"].dump().c_str());
+            call.reply.resolve(nullptr);
+            app.exit(1);
+            return true;
+        }
+        if (figures.value("mode", "") == "events") {
+            std::printf("zarn-bench events: calls=%zu event_median_us=%.1f round_trip_median_us=%.1f\n", cycles.count(),
+                        cycles.event_median_us(), cycles.round_trip_median_us());
+            std::fflush(stdout);
+            call.reply.resolve(nullptr);
+            app.exit(0);
+            return true;
+        }
         std::printf("zarn-bench bridge: calls=%d seconds=%.4f rate=%.1f\n", figures.value("calls", 0),
                     figures.value("seconds", 0.0), figures.value("rate", 0.0));
         std::fflush(stdout);

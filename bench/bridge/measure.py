@@ -6,6 +6,12 @@ starts the test HTTPS server on a free port, then runs the floor and the
 bridge program in turn, `rounds` times each, and prints the median rate of
 each and their ratio, both as the ratio of the medians and as the median of
 the per-round ratios. Run it inside a display (tests/support/with_display.sh).
+
+With --events it runs only the bridge program, in the page's events mode:
+each run reports the median time from a call that makes the shell handle a
+"moved" report of the window to the page's listener running, beside the
+median awaited round trip measured in the same page; this prints both
+per round and their medians over the rounds.
 """
 
 import argparse
@@ -18,6 +24,7 @@ import time
 from pathlib import Path
 
 LINE = re.compile(r"zarn-bench (floor|bridge): calls=(\d+) seconds=([\d.]+) rate=([\d.]+)")
+EVENTS_LINE = re.compile(r"zarn-bench events: calls=(\d+) event_median_us=([\d.]+) round_trip_median_us=([\d.]+)")
 
 
 def make_certificate(folder):
@@ -53,6 +60,33 @@ def run_one(program, url, certificate, timeout):
             "wall": time.monotonic() - started}
 
 
+def run_events(program, url, certificate, timeout):
+    done = subprocess.run([program, "--url", url, "--cert", str(certificate)],
+                          capture_output=True, text=True, timeout=timeout)
+    match = EVENTS_LINE.search(done.stdout)
+    if not match:
+        raise RuntimeError("%s printed no event figures (status %d):\n%s%s"
+                           % (program, done.returncode, done.stdout, done.stderr))
+    return float(match.group(2)), float(match.group(3))
+
+
+def measure_events(options, url, certificate):
+    events, trips = [], []
+    for round_number in range(1, options.rounds + 1):
+        event, trip = run_events(options.bridge, url, certificate, timeout=300)
+        events.append(event)
+        trips.append(trip)
+        print("round %d  window event %7.1f us  round trip %7.1f us  ratio %.3f" %
+              (round_number, event, trip, event / trip), flush=True)
+    print()
+    print("%d cycles of each kind per run, %d warm-up, %d runs" % (options.calls, options.warmup, options.rounds))
+    print("window event to handler: median %.1f us (min %.1f, max %.1f)" %
+          (statistics.median(events), min(events), max(events)))
+    print("bridge round trip:       median %.1f us (min %.1f, max %.1f)" %
+          (statistics.median(trips), min(trips), max(trips)))
+    print("event / round trip: %.3f (medians)" % (statistics.median(events) / statistics.median(trips)))
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--floor", required=True)
@@ -62,6 +96,8 @@ def main(argv):
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--calls", type=int, default=10000)
     parser.add_argument("--warmup", type=int, default=1000)
+    parser.add_argument("--events", action="store_true",
+                        help="measure window-event delivery beside the round trip (bridge program only)")
     options = parser.parse_args(argv)
 
     with tempfile.TemporaryDirectory() as temp:
@@ -69,6 +105,13 @@ def main(argv):
         make_certificate(folder)
         server, port = start_server(options, folder)
         url = "https://localhost:%d/bench.html?calls=%d&warmup=%d" % (port, options.calls, options.warmup)
+        if options.events:
+            try:
+                measure_events(options, url + "&mode=events", folder / "cert.pem")
+            finally:
+                server.terminate()
+                server.wait()
+            return 0
         rates = {"floor": [], "bridge": []}
         try:
             for round_number in range(1, options.rounds + 1):

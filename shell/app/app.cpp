@@ -25,7 +25,8 @@ App::App(platform::Platform& platform, AppDescription description, std::vector<s
       description_(std::move(description)),
       services_(std::move(services)),
       hooks_(std::move(hooks)),
-      bridge_(std::make_unique<BridgeDispatcher>(*this)) {}
+      bridge_(std::make_unique<BridgeDispatcher>(*this)),
+      events_(affinity_) {}
 
 App::~App() = default;
 

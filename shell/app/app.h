@@ -77,6 +77,8 @@ private:
     void handle_bridge_message(const std::string& label, platform::BridgeMessage message,
                                std::unique_ptr<platform::BridgeReply> reply);
 
+    // First: the members after it check the thread against it.
+    ThreadAffinity affinity_;
     platform::Platform& platform_;
     AppDescription description_;
     std::vector<std::unique_ptr<Service>> services_;
@@ -86,7 +88,6 @@ private:
     std::unique_ptr<BridgeDispatcher> bridge_;
     EventHub events_;
     ResourceTable resources_;
-    ThreadAffinity affinity_;
 };
 
 // Resolves a window definition's `url` against the local pages: a relative

@@ -86,6 +86,13 @@ public:
     // reported when the menu is dismissed. A hidden window refuses.
     virtual Result<void> popup_menu(const Submenu& menu, std::optional<PopupPosition> at,
                                     std::function<void(const std::string& id)> on_chosen) = 0;
+
+    // Page events.
+    // Hands one event delivery (JSON text: {"event", "payload", "listeners":
+    // [{"id", "handler"}]}) to the page library of the top frame's current
+    // document, which calls the page's callbacks. Never runs in frames inside
+    // the page, and page script never sees how it arrives.
+    virtual Result<void> deliver_page_event(const std::string& delivery_json) = 0;
 };
 
 }  // namespace zarn::platform

@@ -1,9 +1,9 @@
 #include "shell/app/builtin/builtin_services.h"
 
 #include "shell/app/builtin/app_service.h"
+#include "shell/app/builtin/event_service.h"
 #include "shell/app/builtin/image_service.h"
 #include "shell/app/builtin/menu_service.h"
-#include "shell/app/builtin/named_service.h"
 #include "shell/app/builtin/path_service.h"
 #include "shell/app/builtin/resources_service.h"
 #include "shell/app/builtin/webview_service.h"
@@ -18,7 +18,7 @@ constexpr InspectorAccess kInspectorAccess = ZARN_RELEASE_BUILD ? InspectorAcces
 std::vector<std::unique_ptr<Service>> make_builtin_services() {
     std::vector<std::unique_ptr<Service>> services;
     services.push_back(std::make_unique<PathService>());
-    services.push_back(std::make_unique<NamedService>("event"));
+    services.push_back(std::make_unique<EventService>());
     services.push_back(std::make_unique<WindowService>());
     services.push_back(std::make_unique<WebviewService>(kInspectorAccess));
     services.push_back(std::make_unique<AppService>());

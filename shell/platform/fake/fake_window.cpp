@@ -129,11 +129,19 @@ Result<void> FakeWindow::load_url(const std::string& url) {
     return success();
 }
 
+Result<void> FakeWindow::deliver_page_event(const std::string& delivery_json) {
+    if (auto ok = check("deliver_page_event"); !ok) return ok;
+    page_events_.push_back(delivery_json);
+    return success();
+}
+
 void FakeWindow::emit(const WindowEvent& event) {
     if (callbacks_.on_event) callbacks_.on_event(event);
 }
 
 void FakeWindow::emit_page_load(const PageLoad& load) {
+    // Like the real engine: the web view's address is the committed page's.
+    if (load.stage == PageLoadStage::Started) state_.url = load.url;
     if (callbacks_.on_page_load) callbacks_.on_page_load(load);
 }
 

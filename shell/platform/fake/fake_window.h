@@ -84,11 +84,15 @@ public:
     Result<void> set_menu_bar(std::optional<Menu> menu) override;
     Result<void> popup_menu(const Submenu& menu, std::optional<PopupPosition> at,
                             std::function<void(const std::string& id)> on_chosen) override;
+    Result<void> deliver_page_event(const std::string& delivery_json) override;
 
     // Test controls.
     FakeWindowState& state() { return state_; }
     const WindowOptions& options() const { return options_; }
     const std::vector<std::string>& evaluated_scripts() const { return scripts_; }
+    // Every page-event delivery, as the JSON text the window was given.
+    const std::vector<std::string>& delivered_page_events() const { return page_events_; }
+    void clear_delivered_page_events() { page_events_.clear(); }
     // Makes the named operation ("show", "evaluate_script", "is_maximized",
     // ...) fail from now on.
     void fail(const std::string& operation) { failing_.insert(operation); }
@@ -132,6 +136,7 @@ private:
     std::vector<std::string>& log_;
     FakeWindowState state_;
     std::vector<std::string> scripts_;
+    std::vector<std::string> page_events_;
     std::set<std::string> failing_;
     std::function<void()> on_destroyed_;
     bool report_geometry_ = false;

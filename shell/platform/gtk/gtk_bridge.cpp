@@ -90,4 +90,18 @@ void install_bridge(WebKitUserContentManager* manager, const WindowCallbacks* ca
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandler, kBridgeWorld);
 }
 
+void deliver_page_event(WebKitWebView* view, const std::string& delivery_json) {
+    // One constant function body, the delivery as its argument: the engine
+    // compiles the body once instead of a new script per event. The detail
+    // is text, not an object: a string crosses from this world to the
+    // page's without being cloned, and the page parses one copy per
+    // callback. Scripts run from here reach the main frame only.
+    static constexpr const char* kDispatch = "window.dispatchEvent(new CustomEvent('__zarn_event', {detail: d}));";
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&arguments, "{sv}", "d", g_variant_new_string(delivery_json.c_str()));
+    webkit_web_view_call_async_javascript_function(view, kDispatch, -1, g_variant_builder_end(&arguments), kBridgeWorld,
+                                                   nullptr, nullptr, nullptr, nullptr);
+}
+
 }  // namespace zarn::platform::gtk

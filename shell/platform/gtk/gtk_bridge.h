@@ -33,4 +33,9 @@ private:
 // `callbacks.on_bridge_message`, which must outlive the manager's signal.
 void install_bridge(WebKitUserContentManager* manager, const WindowCallbacks* callbacks);
 
+// Hands one page-event delivery (JSON text) to the top frame's document: a
+// script in the bridge's world dispatches it as a "__zarn_event" DOM event
+// whose detail is the JSON text, which the page library picks up.
+void deliver_page_event(WebKitWebView* view, const std::string& delivery_json);
+
 }  // namespace zarn::platform::gtk

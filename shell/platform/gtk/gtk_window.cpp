@@ -370,6 +370,12 @@ Result<std::string> GtkWindowImpl::url() const {
     return std::string(uri ? uri : "");
 }
 
+Result<void> GtkWindowImpl::deliver_page_event(const std::string& delivery_json) {
+    if (auto ok = check_alive(); !ok) return ok;
+    gtk::deliver_page_event(web_view_.get(), delivery_json);
+    return success();
+}
+
 // ---- Menu actions --------------------------------------------------------
 
 void GtkWindowImpl::perform(StandardAction action) {

@@ -73,6 +73,7 @@ public:
     Result<void> set_menu_bar(std::optional<Menu> menu) override;
     Result<void> popup_menu(const Submenu& menu, std::optional<PopupPosition> at,
                             std::function<void(const std::string& id)> on_chosen) override;
+    Result<void> deliver_page_event(const std::string& delivery_json) override;
 
     // Reports a standard menu item as chosen, then runs its action.
     void perform(StandardAction action);
