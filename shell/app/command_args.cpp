@@ -4,12 +4,12 @@
 #include <limits>
 
 namespace zarn::app {
-namespace {
-
 using nlohmann::json;
 
-// The argument `key` of `call`, null when absent, or the refusal of a call
-// whose arguments came as raw bytes.
+std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view detail) {
+    return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + std::string(detail);
+}
+
 Result<const json*> find_arg(const CommandCall& call, std::string_view command, std::string_view key) {
     if (call.has_bytes_payload()) {
         return make_error(invalid_args_text(key, command,
@@ -22,10 +22,16 @@ Result<const json*> find_arg(const CommandCall& call, std::string_view command, 
     return found == args->end() ? nullptr : &*found;
 }
 
-}  // namespace
+Result<const json*> required_arg(const CommandCall& call, std::string_view command, std::string_view key) {
+    auto value = find_arg(call, command, key);
+    if (!value) return std::move(value).error();
+    if (!*value || (*value)->is_null()) return make_error(missing_arg_text(key, command));
+    return *value;
+}
 
-std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view detail) {
-    return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + std::string(detail);
+std::string missing_arg_text(std::string_view key, std::string_view command) {
+    return invalid_args_text(key, command,
+                             "command " + std::string(command) + " missing required key " + std::string(key));
 }
 
 std::string describe_json_value(const json& value) {
@@ -48,8 +54,7 @@ Result<std::string> required_string_arg(const CommandCall& call, std::string_vie
     auto value = find_arg(call, command, key);
     if (!value) return std::move(value).error();
     if (!*value) {
-        return make_error(invalid_args_text(
-            key, command, "command " + std::string(command) + " missing required key " + std::string(key)));
+        return make_error(missing_arg_text(key, command));
     }
     if (!(*value)->is_string()) {
         return make_error(invalid_args_text(
@@ -94,8 +99,7 @@ Result<std::uint32_t> required_u32_arg(const CommandCall& call, std::string_view
     auto value = optional_u32_arg(call, command, key);
     if (!value) return std::move(value).error();
     if (!*value) {
-        return make_error(invalid_args_text(
-            key, command, "command " + std::string(command) + " missing required key " + std::string(key)));
+        return make_error(missing_arg_text(key, command));
     }
     return **value;
 }
@@ -116,8 +120,7 @@ Result<bool> required_bool_arg(const CommandCall& call, std::string_view command
     auto value = optional_bool_arg(call, command, key);
     if (!value) return std::move(value).error();
     if (!*value) {
-        return make_error(invalid_args_text(
-            key, command, "command " + std::string(command) + " missing required key " + std::string(key)));
+        return make_error(missing_arg_text(key, command));
     }
     return **value;
 }
@@ -127,8 +130,7 @@ Result<double> required_f64_arg(const CommandCall& call, std::string_view comman
     if (!value) return std::move(value).error();
     const json* found = *value;
     if (!found || found->is_null()) {
-        return make_error(invalid_args_text(
-            key, command, "command " + std::string(command) + " missing required key " + std::string(key)));
+        return make_error(missing_arg_text(key, command));
     }
     if (!found->is_number()) {
         return make_error(

@@ -21,6 +21,17 @@ namespace zarn::app {
 
 std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view detail);
 
+// "invalid args `<key>` for command `<command>`: command <command> missing
+// required key <key>".
+std::string missing_arg_text(std::string_view key, std::string_view command);
+
+// The argument `key` as the page sent it, null when absent; refused when the
+// call carried raw bytes instead of JSON arguments.
+Result<const nlohmann::json*> find_arg(const CommandCall& call, std::string_view command, std::string_view key);
+
+// The argument `key`, refused when absent or null.
+Result<const nlohmann::json*> required_arg(const CommandCall& call, std::string_view command, std::string_view key);
+
 // How the reader names a value it did not expect: "null", "integer `5`",
 // "string \"x\"", "sequence", "map", ...
 std::string describe_json_value(const nlohmann::json& value);

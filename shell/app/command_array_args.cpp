@@ -10,24 +10,11 @@ using nlohmann::json;
 // The array `key`, or the refusal of a missing value or of another type.
 Result<const json*> find_array(const CommandCall& call, std::string_view command, std::string_view key,
                                std::string_view expected) {
-    if (call.has_bytes_payload()) {
-        return make_error(invalid_args_text(key, command,
-                                            "command " + std::string(command) + " expected a value for key " +
-                                                std::string(key) + " but the IPC call used a bytes payload"));
-    }
-    const json* args = call.json_args();
-    const json* found = nullptr;
-    if (args && args->is_object()) {
-        auto it = args->find(key);
-        if (it != args->end() && !it->is_null()) found = &*it;
-    }
-    if (!found) {
+    auto found = required_arg(call, command, key);
+    if (!found) return std::move(found).error();
+    if (!(*found)->is_array()) {
         return make_error(invalid_args_text(
-            key, command, "command " + std::string(command) + " missing required key " + std::string(key)));
-    }
-    if (!found->is_array()) {
-        return make_error(invalid_args_text(
-            key, command, "invalid type: " + describe_json_value(*found) + ", expected " + std::string(expected)));
+            key, command, "invalid type: " + describe_json_value(**found) + ", expected " + std::string(expected)));
     }
     return found;
 }

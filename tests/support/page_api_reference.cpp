@@ -14,8 +14,7 @@ std::vector<std::string> backticked(const std::string& line) {
         const auto close = line.find('`', open + 1);
         if (close == std::string::npos) break;
         std::string part = line.substr(open + 1, close - open - 1);
-        for (auto bar = part.find("\\|"); bar != std::string::npos; bar = part.find("\\|", bar))
-            part.erase(bar, 1);
+        for (auto bar = part.find("\\|"); bar != std::string::npos; bar = part.find("\\|", bar)) part.erase(bar, 1);
         parts.push_back(part);
         open = close;
     }

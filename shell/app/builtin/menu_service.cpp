@@ -39,7 +39,7 @@ Result<std::shared_ptr<Window>> target_window(App& app, const CommandCall& call,
 }
 
 Result<std::optional<platform::PopupPosition>> popup_position(const CommandCall& call, std::string_view command) {
-    auto at = menu_arg(call, command, "at");
+    auto at = find_arg(call, command, "at");
     if (!at) return std::move(at).error();
     if (!*at || (*at)->is_null()) return std::optional<platform::PopupPosition>();
     const json& value = **at;
@@ -131,7 +131,7 @@ MenuService::Answer MenuService::create(App& app, std::string_view command, Comm
                                                 "\", expected one of Menu, Submenu, MenuItem, Check, "
                                                 "Icon, Predefined"));
     }
-    auto options_arg = menu_arg(call, command, "options");
+    auto options_arg = find_arg(call, command, "options");
     if (!options_arg) return std::move(options_arg).error();
     static const json no_options = json::object();
     const json& options = *options_arg && !(*options_arg)->is_null() ? **options_arg : no_options;
@@ -156,12 +156,8 @@ MenuService::Answer MenuService::create_default(App& app, std::string_view, Comm
 MenuService::Answer MenuService::add_items(App& app, std::string_view command, CommandCall& call) {
     auto menu = menu_node_arg(app.resources(), call, command);
     if (!menu) return std::move(menu).error();
-    auto list = menu_arg(call, command, "items");
+    auto list = required_arg(call, command, "items");
     if (!list) return std::move(list).error();
-    if (!*list) {
-        return make_error(
-            invalid_args_text("items", command, "command " + std::string(command) + " missing required key items"));
-    }
     auto items = menu_item_refs(app.resources(), *list, command, "items");
     if (!items) return std::move(items).error();
     std::size_t position = command == "prepend" ? 0 : (*menu)->children.size();
@@ -179,12 +175,8 @@ MenuService::Answer MenuService::add_items(App& app, std::string_view command, C
 MenuService::Answer MenuService::remove(App& app, std::string_view command, CommandCall& call) {
     auto menu = node_of_kinds(app, call, command, {MenuKind::Menu, MenuKind::Submenu}, "items");
     if (!menu) return std::move(menu).error();
-    auto ref = menu_arg(call, command, "item");
+    auto ref = required_arg(call, command, "item");
     if (!ref) return std::move(ref).error();
-    if (!*ref) {
-        return make_error(
-            invalid_args_text("item", command, "command " + std::string(command) + " missing required key item"));
-    }
     auto item = menu_item_ref(app.resources(), **ref, command, "item");
     if (!item) return std::move(item).error();
     auto& children = (*menu)->children;
@@ -243,12 +235,8 @@ MenuService::Answer MenuService::text(App& app, std::string_view command, Comman
 MenuService::Answer MenuService::set_text(App& app, std::string_view command, CommandCall& call) {
     auto node = node_of_kinds(app, call, command, kWithText, "text");
     if (!node) return std::move(node).error();
-    auto value = menu_arg(call, command, "text");
+    auto value = required_arg(call, command, "text");
     if (!value) return std::move(value).error();
-    if (!*value) {
-        return make_error(
-            invalid_args_text("text", command, "command " + std::string(command) + " missing required key text"));
-    }
     auto text = menu_text(**value, command, "text");
     if (!text) return std::move(text).error();
     (*node)->text = std::move(text).value();

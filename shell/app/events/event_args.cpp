@@ -72,19 +72,12 @@ Result<std::string> event_name_arg(const CommandCall& call, std::string_view com
 
 Result<EventTarget> event_target_arg(const CommandCall& call, std::string_view command, std::string_view key,
                                      std::optional<EventTarget> fallback) {
-    if (call.has_bytes_payload()) {
-        return make_error(invalid_args_text(key, command, "expected JSON arguments, the call used a bytes payload"));
-    }
-    const json* args = call.json_args();
-    const json* value = nullptr;
-    if (args && args->is_object()) {
-        auto found = args->find(key);
-        if (found != args->end() && !found->is_null()) value = &*found;
-    }
-    if (!value) {
+    auto found = find_arg(call, command, key);
+    if (!found) return std::move(found).error();
+    const json* value = *found;
+    if (!value || value->is_null()) {
         if (fallback) return *fallback;
-        return make_error(invalid_args_text(
-            key, command, "command " + std::string(command) + " missing required key " + std::string(key)));
+        return make_error(missing_arg_text(key, command));
     }
     if (value->is_string()) {
         std::string label = value->get<std::string>();

@@ -54,7 +54,7 @@ Result<std::shared_ptr<MenuNode>> node_from_args(const ResourceTable& resources,
                                                  std::string_view command, KindArg kind_arg) {
     auto rid = required_u32_arg(call, command, "rid");
     if (!rid) return std::move(rid).error();
-    auto kind_json = menu_arg(call, command, "kind");
+    auto kind_json = find_arg(call, command, "kind");
     if (!kind_json) return std::move(kind_json).error();
     std::optional<MenuKind> kind;
     if (*kind_json && !(*kind_json)->is_null()) {
@@ -62,25 +62,12 @@ Result<std::shared_ptr<MenuNode>> node_from_args(const ResourceTable& resources,
         if (!parsed) return std::move(parsed).error();
         kind = *parsed;
     } else if (kind_arg == KindArg::Required) {
-        return make_error(
-            invalid_args_text("kind", command, "command " + std::string(command) + " missing required key kind"));
+        return make_error(missing_arg_text("kind", command));
     }
     return lookup(resources, *rid, kind);
 }
 
 }  // namespace
-
-Result<const json*> menu_arg(const CommandCall& call, std::string_view command, std::string_view key) {
-    if (call.has_bytes_payload()) {
-        return make_error(invalid_args_text(key, command,
-                                            "command " + std::string(command) + " expected a value for key " +
-                                                std::string(key) + " but the IPC call used a bytes payload"));
-    }
-    const json* args = call.json_args();
-    if (!args || !args->is_object()) return static_cast<const json*>(nullptr);
-    auto found = args->find(key);
-    return found == args->end() ? nullptr : &*found;
-}
 
 Result<std::shared_ptr<MenuNode>> menu_node_arg(const ResourceTable& resources, const CommandCall& call,
                                                 std::string_view command) {
@@ -133,8 +120,8 @@ Result<std::string> menu_text(const json& value, std::string_view command, std::
     }
     const auto& text = value.get_ref<const std::string&>();
     std::size_t characters = 0;
-    for (unsigned char byte : text)
-        if ((byte & 0xC0) != 0x80) ++characters;
+    for (char byte : text)
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++characters;  // not a continuation byte
     if (characters > kMaxMenuTextLength) {
         return make_error(invalid_args_text(key, command,
                                             "a text of " + std::to_string(characters) +

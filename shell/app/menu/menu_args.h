@@ -19,9 +19,6 @@
 
 namespace zarn::app {
 
-// The argument `key`, or null when the call has no such argument.
-Result<const nlohmann::json*> menu_arg(const CommandCall& call, std::string_view command, std::string_view key);
-
 // The menu node named by the arguments "rid" and "kind". A kind that does
 // not match the node's own is refused, as is an id that names no menu node.
 Result<std::shared_ptr<MenuNode>> menu_node_arg(const ResourceTable& resources, const CommandCall& call,

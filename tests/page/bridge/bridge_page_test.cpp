@@ -82,49 +82,29 @@ void check_reload(const PageSessionResult& session, const std::string& page_url)
     EXPECT_EQ(session.loaded_urls, (std::vector<std::string>{page_url, page_url}));
 }
 
-struct Options {
-    std::string certificate_file;
-    unsigned limit_seconds = 420;
-    std::string report_file;  // where to keep the page's report, if anywhere
-};
-
-bool parse_options(int argc, char** argv, Options& options) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag == "--cert") options.certificate_file = argv[i + 1];
-        if (flag == "--report") options.report_file = argv[i + 1];
-        if (flag == "--limit") options.limit_seconds = static_cast<unsigned>(std::stoul(argv[i + 1]));
-    }
-    return !options.certificate_file.empty();
-}
-
 }  // namespace
 }  // namespace zarn::pagetest
 
 int main(int argc, char** argv) {
     using namespace zarn::pagetest;
     ::testing::InitGoogleTest(&argc, argv);
-    Options options;
-    if (!parse_options(argc, argv, options)) {
-        std::cerr << "usage: zarn_bridge_page_test --cert <PEM file> [--limit <seconds>] [--report <file>] [GoogleTest "
+    auto options = read_page_test_options(argc, argv);
+    if (!options) {
+        std::cerr << options.error().message << "\n"
+                  << "usage: zarn_bridge_page_test --cert <PEM file> [--limit <seconds>] [--report <file>] [GoogleTest "
                      "flags]\n";
-        return 2;
-    }
-    auto pem = read_certificate(options.certificate_file);
-    if (!pem) {
-        std::cerr << pem.error().message << "\n";
         return 2;
     }
 
     const TestOrigins origins{ZARN_PAGETEST_APP_ORIGIN, ZARN_PAGETEST_FRAME_ORIGIN};
     const std::string page_url = origins.app + "/bridge.html?frame=" + origins.frame;
-    auto session = run_page_session({page_url, *pem, options.limit_seconds});
+    auto session = run_page_session({page_url, options->certificate_pem, options->limit_seconds.value_or(420)});
     if (!session) {
         std::cerr << "the page session did not run: " << session.error().message << "\n";
         return 1;
     }
     auto result = std::make_shared<const PageSessionResult>(std::move(session).value());
-    if (!options.report_file.empty()) std::ofstream(options.report_file) << result->report.dump(1) << "\n";
+    if (!options->report_file.empty()) std::ofstream(options->report_file) << result->report.dump(1) << "\n";
     std::cerr << "page session ended with exit code " << result->exit_code
               << (result->reported ? "" : " without a report") << "\n";
 

@@ -79,6 +79,26 @@ Result<std::string> read_certificate(const std::string& path) {
     return pem.str();
 }
 
+Result<PageTestOptions> read_page_test_options(int argc, char** argv) {
+    PageTestOptions options;
+    std::string certificate_file;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        const std::string value = argv[i + 1];
+        if (flag == "--cert") certificate_file = value;
+        else if (flag == "--opener") options.opener = value;
+        else if (flag == "--report") options.report_file = value;
+        else if (flag == "--limit" && !value.empty() && value.find_first_not_of("0123456789") == std::string::npos)
+            options.limit_seconds = static_cast<unsigned>(std::stoul(value));
+        else return make_error("unknown option " + flag + " " + value);
+    }
+    if (certificate_file.empty()) return make_error("no --cert <PEM file> given");
+    auto pem = read_certificate(certificate_file);
+    if (!pem) return std::move(pem).error();
+    options.certificate_pem = std::move(pem).value();
+    return options;
+}
+
 std::uint32_t fnv1a(std::span<const std::uint8_t> bytes) {
     std::uint32_t hash = 2166136261u;
     for (std::uint8_t byte : bytes) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,6 +50,19 @@ Result<PageSessionResult> run_page_session(const PageSessionSettings& settings);
 
 // The PEM text of the test server's certificate, or an error naming the file.
 Result<std::string> read_certificate(const std::string& path);
+
+// What every page test's command line gives (GoogleTest's own flags are
+// taken out first): "--cert <PEM file>", required, whose text is read here,
+// and the optional "--limit <seconds>", "--opener <program>" and
+// "--report <file>".
+struct PageTestOptions {
+    std::string certificate_pem;
+    std::optional<unsigned> limit_seconds;
+    std::string opener;
+    std::string report_file;
+};
+
+Result<PageTestOptions> read_page_test_options(int argc, char** argv);
 
 // 32-bit FNV-1a, as "__test_payload" reports it.
 std::uint32_t fnv1a(std::span<const std::uint8_t> bytes);

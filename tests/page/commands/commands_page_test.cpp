@@ -27,26 +27,10 @@ namespace {
 using nlohmann::json;
 
 // A 1 x 1 PNG for image|from_path.
-constexpr unsigned char kPng[] = {
-    137, 80, 78, 71, 13, 10, 26, 10, 0,   0,  0,   13,  73, 72,  68,  82, 0,   0,   0,   1,   0,  0,  0,  1,
-    8,   6,  0,  0,  0,  31, 21, 196, 137, 0,  0,   0,   13, 73,  68,  65, 84,  120, 156, 99,  248, 207, 192, 240,
-    31,  0,  5,  0,  1,  255, 137, 153, 61, 29, 0, 0, 0, 0, 73, 69,  78,  68, 174, 66,  96,  130};
-
-struct Options {
-    std::string certificate_file;
-    std::string opener;
-    unsigned limit_seconds = 300;
-};
-
-bool parse_options(int argc, char** argv, Options& options) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag == "--cert") options.certificate_file = argv[i + 1];
-        if (flag == "--opener") options.opener = argv[i + 1];
-        if (flag == "--limit") options.limit_seconds = static_cast<unsigned>(std::stoul(argv[i + 1]));
-    }
-    return !options.certificate_file.empty() && !options.opener.empty();
-}
+constexpr unsigned char kPng[] = {137, 80,  78, 71, 13, 10,  26,  10, 0,   0,   0,   13,  73,  72,  68,  82, 0, 0,
+                                  0,   1,   0,  0,  0,  1,   8,   6,  0,   0,   0,   31,  21,  196, 137, 0,  0, 0,
+                                  13,  73,  68, 65, 84, 120, 156, 99, 248, 207, 192, 240, 31,  0,   5,   0,  1, 255,
+                                  137, 153, 61, 29, 0,  0,   0,   0,  73,  69,  78,  68,  174, 66,  96,  130};
 
 // What the page needs from the test: the reference's answer types and
 // shapes, and the files some commands read.
@@ -87,17 +71,17 @@ void check_command(const PageSessionResult& session, const testing::PageApiRefer
 int main(int argc, char** argv) {
     using namespace zarn::pagetest;
     ::testing::InitGoogleTest(&argc, argv);
-    Options options;
-    if (!parse_options(argc, argv, options)) {
-        std::cerr << "usage: zarn_commands_page_test --cert <PEM file> --opener <recording opener> [--limit <seconds>]\n";
+    auto options = read_page_test_options(argc, argv);
+    if (!options || options->opener.empty()) {
+        std::cerr
+            << (options ? "" : options.error().message + "\n")
+            << "usage: zarn_commands_page_test --cert <PEM file> --opener <recording opener> [--limit <seconds>]\n";
         return 2;
     }
-    auto pem = read_certificate(options.certificate_file);
     auto reference = zarn::testing::read_page_api_reference(ZARN_PAGE_API_REFERENCE);
     auto table = permission_grants();
-    for (const std::string& error : {pem ? std::string() : pem.error().message,
-                                     reference ? std::string() : reference.error().message,
-                                     table ? std::string() : table.error().message}) {
+    for (const std::string& error :
+         {reference ? std::string() : reference.error().message, table ? std::string() : table.error().message}) {
         if (error.empty()) continue;
         std::cerr << error << "\n";
         return 2;
@@ -110,11 +94,11 @@ int main(int argc, char** argv) {
     ::setenv("ZARN_TEST_OPENER_LOG", (scratch / "opener.log").c_str(), 1);
 
     const nlohmann::json for_page = reference_for_page(*reference, image_path);
-    PageSessionSettings settings{std::string(ZARN_PAGETEST_APP_ORIGIN) + "/commands.html", *pem,
-                                 options.limit_seconds};
+    PageSessionSettings settings{std::string(ZARN_PAGETEST_APP_ORIGIN) + "/commands.html", options->certificate_pem,
+                                 options->limit_seconds.value_or(300)};
     settings.make_services = [&options] {
         std::vector<std::unique_ptr<zarn::app::Service>> services;
-        services.push_back(std::make_unique<zarn::services::OpenerService>(options.opener));
+        services.push_back(std::make_unique<zarn::services::OpenerService>(options->opener));
         return services;
     };
     settings.commands = [&for_page](zarn::app::App&, zarn::app::CommandCall& call) {

@@ -75,23 +75,14 @@ void check_count_before_reload(const PageSessionResult& session) {
 int main(int argc, char** argv) {
     using namespace zarn::pagetest;
     ::testing::InitGoogleTest(&argc, argv);
-    std::string certificate_file;
-    unsigned limit_seconds = 300;
-    for (int i = 1; i + 1 < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag == "--cert") certificate_file = argv[i + 1];
-        if (flag == "--limit") limit_seconds = static_cast<unsigned>(std::stoul(argv[i + 1]));
-    }
-    if (certificate_file.empty()) {
-        std::cerr << "usage: zarn_event_page_test --cert <PEM file> [--limit <seconds>] [GoogleTest flags]\n";
+    auto options = read_page_test_options(argc, argv);
+    if (!options) {
+        std::cerr << options.error().message << "\n"
+                  << "usage: zarn_event_page_test --cert <PEM file> [--limit <seconds>] [GoogleTest flags]\n";
         return 2;
     }
-    auto pem = read_certificate(certificate_file);
-    if (!pem) {
-        std::cerr << pem.error().message << "\n";
-        return 2;
-    }
-    PageSessionSettings settings{std::string(ZARN_PAGETEST_APP_ORIGIN) + "/event.html", *pem, limit_seconds};
+    PageSessionSettings settings{std::string(ZARN_PAGETEST_APP_ORIGIN) + "/event.html", options->certificate_pem,
+                                 options->limit_seconds.value_or(300)};
     settings.commands = window_commands;
     auto session = run_page_session(settings);
     if (!session) {

@@ -35,22 +35,6 @@ namespace {
 
 using nlohmann::json;
 
-struct Options {
-    std::string certificate_file;
-    std::string opener;
-    unsigned limit_seconds = 300;
-};
-
-bool parse_options(int argc, char** argv, Options& options) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag == "--cert") options.certificate_file = argv[i + 1];
-        if (flag == "--opener") options.opener = argv[i + 1];
-        if (flag == "--limit") options.limit_seconds = static_cast<unsigned>(std::stoul(argv[i + 1]));
-    }
-    return !options.certificate_file.empty() && !options.opener.empty();
-}
-
 // The addresses in the recording opener's log (the line after each
 // program name), waiting (bounded) until there are at least `count`.
 std::vector<std::string> opened_addresses(const std::string& log, std::size_t count) {
@@ -93,14 +77,10 @@ bool evaluate_again(app::App&, app::CommandCall& call) {
 int main(int argc, char** argv) {
     using namespace zarn::pagetest;
     ::testing::InitGoogleTest(&argc, argv);
-    Options options;
-    if (!parse_options(argc, argv, options)) {
-        std::cerr << "usage: zarn_links_page_test --cert <PEM file> --opener <recording opener> [--limit <seconds>]\n";
-        return 2;
-    }
-    auto pem = read_certificate(options.certificate_file);
-    if (!pem) {
-        std::cerr << pem.error().message << "\n";
+    auto options = read_page_test_options(argc, argv);
+    if (!options || options->opener.empty()) {
+        std::cerr << (options ? "" : options.error().message + "\n")
+                  << "usage: zarn_links_page_test --cert <PEM file> --opener <recording opener> [--limit <seconds>]\n";
         return 2;
     }
 
@@ -112,10 +92,10 @@ int main(int argc, char** argv) {
 
     const std::string origin = ZARN_PAGETEST_APP_ORIGIN;
     const std::string page_url = origin + "/links.html";
-    PageSessionSettings settings{page_url, *pem, options.limit_seconds};
+    PageSessionSettings settings{page_url, options->certificate_pem, options->limit_seconds.value_or(300)};
     settings.make_services = [&options] {
         std::vector<std::unique_ptr<zarn::app::Service>> services;
-        services.push_back(std::make_unique<zarn::services::OpenerService>(options.opener));
+        services.push_back(std::make_unique<zarn::services::OpenerService>(options->opener));
         return services;
     };
     settings.page_load = zarn::desktop::page_load_hook;

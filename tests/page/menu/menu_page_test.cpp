@@ -86,21 +86,16 @@ json answered(const json& value) { return {{"ok", true}, {"value", value}}; }
 int main(int argc, char** argv) {
     using namespace zarn::pagetest;
     ::testing::InitGoogleTest(&argc, argv);
-    std::string certificate_file;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--cert") certificate_file = argv[i + 1];
-    if (certificate_file.empty()) {
-        std::cerr << "usage: zarn_menu_page_test --cert <PEM file> [GoogleTest flags]\n";
-        return 2;
-    }
-    auto pem = read_certificate(certificate_file);
-    if (!pem) {
-        std::cerr << pem.error().message << "\n";
+    auto options = read_page_test_options(argc, argv);
+    if (!options) {
+        std::cerr << options.error().message << "\n"
+                  << "usage: zarn_menu_page_test --cert <PEM file> [--limit <seconds>] [GoogleTest flags]\n";
         return 2;
     }
 
     auto seen = std::make_shared<Seen>();
-    PageSessionSettings settings{std::string(ZARN_PAGETEST_APP_ORIGIN) + "/menu.html", *pem, 120};
+    PageSessionSettings settings{std::string(ZARN_PAGETEST_APP_ORIGIN) + "/menu.html", options->certificate_pem,
+                                 options->limit_seconds.value_or(120)};
     settings.make_services = [seen] {
         std::vector<std::unique_ptr<zarn::app::Service>> services;
         services.push_back(std::make_unique<MenuEventRecorder>(seen));
