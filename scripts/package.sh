@@ -2,7 +2,9 @@
 # Builds the Debian package of the program from a release build (no test
 # settings can be baked in) and prints the path of the .deb.
 #   package.sh [build folder]    (default: build/package)
-# Only the program is built; ccache is used when it is there.
+# Only the program is built; ccache is used when it is there. The build
+# type is the one of the test build, so ccache shares its objects; CPack
+# strips the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/package}
@@ -15,7 +17,7 @@ if command -v ccache >/dev/null; then
 fi
 # CPack installs before packing; without the "all" dependency that install
 # takes the program as built here instead of building every test first.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZARN_RELEASE=ON \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_RELEASE=ON \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "${launcher[@]}"
 cmake --build "$build" --target zarn-desktop -j"$(nproc)"
 rm -f "$build"/zarn-desktop_*.deb
