@@ -56,6 +56,10 @@ Result<void> GtkPlatform::initialize(AppSettings settings) {
     // Checked here so that a missing display is a start-up failure like any
     // other, not GTK's own exit inside the application's start-up.
     if (!gtk_init_check(nullptr, nullptr)) return make_error("cannot open the display");
+    // Both halves of the window's class are the identifier as it is (GDK
+    // would capitalise the class half), so the class, the desktop entry's
+    // file name and StartupWMClass, and the D-Bus name all agree.
+    gdk_set_program_class(settings_.identifier.c_str());
     application_ = GObjectPtr<GtkApplication>::adopt(
         gtk_application_new(settings_.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));
     // Where a session manager runs, the end of the session quits the

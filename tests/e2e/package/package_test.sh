@@ -94,8 +94,12 @@ echo "ok: the installed program shows its window"
 first_window=$window
 wm_class=$(xprop -id "$window" WM_CLASS)
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
-check "the window's class ($wm_class) is the desktop entry's StartupWMClass ($startup_class)" \
-  grep -q "\"$startup_class\"\$" <<<"$wm_class"
+check "both halves of the window's class ($wm_class) are the desktop entry's StartupWMClass ($startup_class)" \
+  test "$wm_class" = "WM_CLASS(STRING) = \"$startup_class\", \"$startup_class\""
+check "... which is the desktop entry's name" test "$startup_class.desktop" = "$(basename "$entry")"
+check "... and the D-Bus name the program owns" \
+  grep -q true <<<"$(gdbus call --session --dest org.freedesktop.DBus --object-path / \
+                     --method org.freedesktop.DBus.NameHasOwner "$startup_class")"
 
 wmctrl -i -c "$window"
 check "closing hides the window" wait_until 50 bash -c '[[ -z $(xdotool search --onlyvisible --class "^to\.zarn\.desktop$") ]]'
