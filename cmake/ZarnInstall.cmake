@@ -42,8 +42,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "distraction-free news reader for the desk
 set(CPACK_PACKAGE_DESCRIPTION
     "Zarn is a news reader that keeps to the news. This program opens Zarn in\n"
     "a window of its own, remembers where that window was, and sends links\n"
-    "to other sites to the web browser. Closing the window keeps Zarn running;\n"
-    "opening it again from the launcher brings the same window back.")
+    "to other sites to the web browser. Closing the window keeps Zarn running,\n"
+    "and opening it again from the launcher brings the same window back.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_GENERATOR "DEB")

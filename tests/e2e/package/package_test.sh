@@ -59,7 +59,7 @@ check "it holds the program, the desktop entry, the icons and the AppStream data
 [[ "$files" == "$expected" ]] || diff <(echo "$expected") <(echo "$files")
 
 echo "lintian says (not a failure; see the README):"
-lintian --no-tag-display-limit "$deb" 2>&1 | sed 's/^/  /'
+lintian --tag-display-limit 0 "$deb" 2>&1 | sed 's/^/  /'
 
 # ---- Installed -------------------------------------------------------------
 check "dpkg installs it" bash -c "dpkg -i '$deb' >'$e2e_home/dpkg.log' 2>&1 || { cat '$e2e_home/dpkg.log'; false; }"
@@ -102,7 +102,7 @@ check "... and the D-Bus name the program owns" \
                      --method org.freedesktop.DBus.NameHasOwner "$startup_class")"
 
 wmctrl -i -c "$window"
-check "closing hides the window" wait_until 50 bash -c '[[ -z $(xdotool search --onlyvisible --class "^to\.zarn\.desktop$") ]]'
+check "closing hides the window" wait_until 50 bash -c '[[ -z $(xdotool search --onlyvisible --class "^to\.zarn\.desktop$" 2>/dev/null) ]]'
 check "the program still runs after the close" kill -0 "$app"
 check "launching the desktop entry again succeeds" timeout 10 gio launch "$entry"
 check "the launch brought the first window back" wait_for_installed_window
