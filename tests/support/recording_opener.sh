@@ -2,8 +2,9 @@
 # Stands in for the desktop's opener in tests. Appends its argument vector to
 # the file named by ZARN_TEST_OPENER_LOG: first the base name it was started
 # under (so a link named "firefox" shows which program was chosen), then one
-# argument per line, then a line "--". The record is written with one
-# write, so records of openers started at the same time do not mix.
+# argument per line, then a line "--". Bash writes a record line by line,
+# so openers started at the same time take a lock on the log while they
+# write; their records never mix.
 set -u
 log=${ZARN_TEST_OPENER_LOG:-}
 if [[ -z "$log" ]]; then
@@ -13,4 +14,7 @@ fi
 record="${0##*/}"$'\n'
 for arg in "$@"; do record+="$arg"$'\n'; done
 record+=$'--\n'
-printf '%s' "$record" >>"$log"
+{
+  flock 9
+  printf '%s' "$record" >&9
+} 9>>"$log"
