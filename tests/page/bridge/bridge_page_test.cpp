@@ -98,15 +98,10 @@ int main(int argc, char** argv) {
 
     const TestOrigins origins{ZARN_PAGETEST_APP_ORIGIN, ZARN_PAGETEST_FRAME_ORIGIN};
     const std::string page_url = origins.app + "/bridge.html?frame=" + origins.frame;
-    auto session = run_page_session({page_url, options->certificate_pem, options->limit_seconds.value_or(420)});
-    if (!session) {
-        std::cerr << "the page session did not run: " << session.error().message << "\n";
-        return 1;
-    }
-    auto result = std::make_shared<const PageSessionResult>(std::move(session).value());
+    auto result = run_page_test_session(
+        PageSessionSettings{page_url, options->certificate_pem, options->limit_seconds.value_or(420)});
+    if (!result) return 1;
     if (!options->report_file.empty()) std::ofstream(options->report_file) << result->report.dump(1) << "\n";
-    std::cerr << "page session ended with exit code " << result->exit_code
-              << (result->reported ? "" : " without a report") << "\n";
 
     auto expectations = std::make_shared<const std::vector<Expectation>>(bridge_page_expectations(origins));
     for (const Expectation& expected : *expectations) {

@@ -99,6 +99,18 @@ Result<PageTestOptions> read_page_test_options(int argc, char** argv) {
     return options;
 }
 
+std::shared_ptr<const PageSessionResult> run_page_test_session(const PageSessionSettings& settings) {
+    auto session = run_page_session(settings);
+    if (!session) {
+        std::fprintf(stderr, "the page session did not run: %s\n", session.error().message.c_str());
+        return nullptr;
+    }
+    auto result = std::make_shared<const PageSessionResult>(std::move(session).value());
+    std::fprintf(stderr, "page session ended with exit code %d%s\n", result->exit_code,
+                 result->reported ? "" : " without a report");
+    return result;
+}
+
 std::uint32_t fnv1a(std::span<const std::uint8_t> bytes) {
     std::uint32_t hash = 2166136261u;
     for (std::uint8_t byte : bytes) {

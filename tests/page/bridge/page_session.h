@@ -64,6 +64,10 @@ struct PageTestOptions {
 
 Result<PageTestOptions> read_page_test_options(int argc, char** argv);
 
+// The session of a page test's main: runs it and says on standard error how
+// it ended; when it could not run, says why and gives null.
+std::shared_ptr<const PageSessionResult> run_page_test_session(const PageSessionSettings& settings);
+
 // 32-bit FNV-1a, as "__test_payload" reports it.
 std::uint32_t fnv1a(std::span<const std::uint8_t> bytes);
 

@@ -106,16 +106,10 @@ int main(int argc, char** argv) {
         call.reply.resolve(for_page);
         return true;
     };
-    auto session = run_page_session(settings);
+    auto result = run_page_test_session(settings);
     std::filesystem::remove_all(scratch);
-    if (!session) {
-        std::cerr << "the page session did not run: " << session.error().message << "\n";
-        return 1;
-    }
-    auto result = std::make_shared<const PageSessionResult>(std::move(session).value());
+    if (!result) return 1;
     auto shared_reference = std::make_shared<const zarn::testing::PageApiReference>(std::move(reference).value());
-    std::cerr << "page session ended with exit code " << result->exit_code
-              << (result->reported ? "" : " without a report") << "\n";
 
     for (const auto& [key, grants] : table->allowed) {
         register_test("AdmittedCommand", key,

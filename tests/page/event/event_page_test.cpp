@@ -84,14 +84,8 @@ int main(int argc, char** argv) {
     PageSessionSettings settings{std::string(ZARN_PAGETEST_APP_ORIGIN) + "/event.html", options->certificate_pem,
                                  options->limit_seconds.value_or(300)};
     settings.commands = window_commands;
-    auto session = run_page_session(settings);
-    if (!session) {
-        std::cerr << "the page session did not run: " << session.error().message << "\n";
-        return 1;
-    }
-    auto result = std::make_shared<const PageSessionResult>(std::move(session).value());
-    std::cerr << "page session ended with exit code " << result->exit_code
-              << (result->reported ? "" : " without a report") << "\n";
+    auto result = run_page_test_session(settings);
+    if (!result) return 1;
     for (const auto& name : kPassingCases)
         register_test("EventPage", name, [result, name] { check_case(*result, name); });
     register_test("EventPage", "ListenersBeforeReload", [result] { check_count_before_reload(*result); });

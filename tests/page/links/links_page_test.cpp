@@ -100,14 +100,8 @@ int main(int argc, char** argv) {
     };
     settings.page_load = zarn::desktop::page_load_hook;
     settings.commands = evaluate_again;
-    auto session = run_page_session(settings);
-    if (!session) {
-        std::cerr << "the page session did not run: " << session.error().message << "\n";
-        return 1;
-    }
-    auto result = std::make_shared<const PageSessionResult>(std::move(session).value());
-    std::cerr << "page session ended with exit code " << result->exit_code
-              << (result->reported ? "" : " without a report") << "\n";
+    auto result = run_page_test_session(settings);
+    if (!result) return 1;
     if (result->reported && result->report.contains("failure"))
         std::cerr << "the page failed: " << result->report["failure"] << "\n";
 

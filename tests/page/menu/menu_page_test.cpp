@@ -102,12 +102,8 @@ int main(int argc, char** argv) {
         return services;
     };
     settings.commands = [seen](zarn::app::App&, zarn::app::CommandCall& call) { return test_commands(seen, call); };
-    auto session = run_page_session(settings);
-    if (!session) {
-        std::cerr << "the page session did not run: " << session.error().message << "\n";
-        return 1;
-    }
-    auto result = std::make_shared<const PageSessionResult>(std::move(session).value());
+    auto result = run_page_test_session(settings);
+    if (!result) return 1;
     std::cerr << "page report: " << result->report.dump() << "\n";
 
     using nlohmann::json;
