@@ -6,6 +6,7 @@
 #include "shell/app/bridge_dispatcher.h"
 #include "shell/app/fatal.h"
 #include "shell/app/hex_color.h"
+#include "shell/assets/embedded_assets.h"
 
 namespace zarn::app {
 
@@ -80,10 +81,17 @@ int App::run(RunEventHook run_event_hook) {
     callbacks.on_menu = [this](const std::string& id) { dispatch_event(MenuEvent{id}); };
     callbacks.on_exit_requested = [this] { dispatch_event(ExitRequestedEvent{}); };
     callbacks.on_forwarded = [&forwarded] { forwarded = true; };
+    callbacks.on_network_changed = [this](bool available) {
+        for_each_recovery([available](PageRecovery& recovery) { recovery.on_network_changed(available); });
+    };
+    callbacks.on_network_process_exited = [this] {
+        for_each_recovery([](PageRecovery& recovery) { recovery.on_network_process_exited(); });
+    };
     int code = platform_.run(std::move(callbacks));
     // A launch handed over to the running instance was never this
     // application's run: it has no exit to report.
     if (!forwarded) dispatch_event(ExitEvent{code});
+    recoveries_.clear();
     windows_.clear();
     return code;
 }
@@ -163,11 +171,19 @@ Result<std::shared_ptr<Window>> App::create_window(const WindowDefinition& defin
             if (service->on_new_window_request(*this, *window, url)) return;
         }
     };
+    callbacks.on_load_failed = [this, label](const platform::LoadFailure& failure) {
+        auto* recovery = this->recovery(label);
+        return recovery && recovery->on_load_failed(failure);
+    };
+    callbacks.on_web_process_exited = [this, label](platform::WebProcessExit reason) {
+        if (auto* recovery = this->recovery(label)) recovery->on_web_process_exited(reason);
+    };
     auto options = window_options(definition);
     auto native = platform_.create_window(options, std::move(callbacks));
     if (!native) return std::move(native).error();
     auto window = std::make_shared<Window>(label, std::move(native).value(), platform_, affinity_);
     windows_.push_back(window);
+    add_recovery(*window);
     // Services see the window before it is shown, so a saved state applies
     // to the first frame the user sees.
     for (auto& service : services_) service->on_window_created(*this, *window);
@@ -187,7 +203,10 @@ void App::handle_window_event(const std::string& label, const platform::WindowEv
         // A destroyed window is dropped, later: the backend is still inside
         // the window's own destroy handler.
         platform_.post([this, gone = std::weak_ptr<Window>(window)] {
-            if (auto dead = gone.lock()) std::erase(windows_, dead);
+            auto dead = gone.lock();
+            if (!dead) return;
+            recoveries_.erase(dead->label());
+            std::erase(windows_, dead);
         });
     }
 }
@@ -197,7 +216,27 @@ void App::handle_page_load(const std::string& label, const platform::PageLoad& l
     if (!window) return;
     if (hooks_.page_load) hooks_.page_load(*window, load);
     for (auto& service : services_) service->on_page_load(*this, *window, load);
+    if (auto* recovery = this->recovery(label)) recovery->on_page_load(load);
     dispatch_event(WebviewEventFor{label, load});
+}
+
+void App::add_recovery(Window& window) {
+    if (!description_.pages || !assets::find_file(*description_.pages, kOfflinePagePath)) return;
+    RecoverySettings settings;
+    settings.local_base = kLocalBaseUrl;
+    settings.offline_page = std::string(kLocalBaseUrl) + std::string(kOfflinePagePath).substr(1);
+    recoveries_[window.label()] = std::make_unique<PageRecovery>(platform_, window.native(), std::move(settings));
+}
+
+PageRecovery* App::recovery(const std::string& label) const {
+    affinity_.check("App::recovery");
+    auto found = recoveries_.find(label);
+    return found == recoveries_.end() ? nullptr : found->second.get();
+}
+
+void App::for_each_recovery(const std::function<void(PageRecovery&)>& action) {
+    affinity_.check("App::for_each_recovery");
+    for (auto& [label, recovery] : recoveries_) action(*recovery);
 }
 
 void App::handle_bridge_message(const std::string& label, platform::BridgeMessage message,

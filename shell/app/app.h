@@ -3,6 +3,8 @@
 // the event loop that drives them. Created by AppBuilder::build; everything
 // here runs on the main thread.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "shell/app/events/event_hub.h"
 #include "shell/app/hooks.h"
 #include "shell/app/main_thread.h"
+#include "shell/app/recovery/page_recovery.h"
 #include "shell/app/resources/resource_table.h"
 #include "shell/app/service.h"
 #include "shell/app/window.h"
@@ -25,6 +28,9 @@ class BridgeDispatcher;
 inline constexpr const char* kLocalScheme = "zarn";
 inline constexpr const char* kLocalHost = "localhost";
 inline constexpr const char* kLocalBaseUrl = "zarn://localhost/";
+// The local page shown when a window's page cannot be reached or keeps
+// failing; windows have no such fallback when the pages lack it.
+inline constexpr const char* kOfflinePagePath = "/offline.html";
 
 class App {
 public:
@@ -76,6 +82,9 @@ private:
     void handle_page_load(const std::string& label, const platform::PageLoad& load);
     void handle_bridge_message(const std::string& label, platform::BridgeMessage message,
                                std::unique_ptr<platform::BridgeReply> reply);
+    void add_recovery(Window& window);
+    PageRecovery* recovery(const std::string& label) const;
+    void for_each_recovery(const std::function<void(PageRecovery&)>& action);
 
     // First: the members after it check the thread against it.
     ThreadAffinity affinity_;
@@ -85,6 +94,8 @@ private:
     Hooks hooks_;
     RunEventHook run_event_hook_;
     std::vector<std::shared_ptr<Window>> windows_;
+    // After the windows: a window's recovery acts on it and goes first.
+    std::map<std::string, std::unique_ptr<PageRecovery>, std::less<>> recoveries_;
     std::unique_ptr<BridgeDispatcher> bridge_;
     EventHub events_;
     ResourceTable resources_;

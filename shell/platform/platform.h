@@ -4,6 +4,7 @@
 // it. A backend is created on the main thread and used only there, except
 // `post`, which any thread may call.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,13 @@ struct WindowCallbacks {
     // navigation, window.open) at `url`, the engine's canonical address. The
     // backend never opens one: it refuses the request and reports it here.
     std::function<void(const std::string& url)> on_new_window_request;
+    // A top-level load failed (see LoadFailure). Returns true when the shell
+    // takes care of it; the backend then shows nothing of its own for it and
+    // the previous page stays until the shell loads another.
+    std::function<bool(const LoadFailure&)> on_load_failed;
+    // The web view's page process ended; the view is empty until it loads
+    // or reloads a page, which starts a new process.
+    std::function<void(WebProcessExit)> on_web_process_exited;
 };
 
 struct SchemeResponse {
@@ -63,6 +71,13 @@ struct LoopCallbacks {
     // over as a re-open there; the loop did not run and nothing else is
     // reported. `run` then returns 0.
     std::function<void()> on_forwarded;
+    // The system's network configuration changed; `available` tells whether
+    // it now reaches a network at all.
+    std::function<void(bool available)> on_network_changed;
+    // The process that does the network work of every web view ended; the
+    // engine starts a new one for the next load, but the pages shown lost
+    // their connections.
+    std::function<void()> on_network_process_exited;
 };
 
 class Platform {
@@ -93,6 +108,9 @@ public:
 
     // Runs `task` on the main thread, from any thread.
     virtual void post(std::function<void()> task) = 0;
+    // Runs `task` on the main thread once `delay` has passed, measured on
+    // the monotonic clock. Main-thread only.
+    virtual void post_after(std::chrono::milliseconds delay, std::function<void()> task) = 0;
 };
 
 }  // namespace zarn::platform

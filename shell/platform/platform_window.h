@@ -75,6 +75,9 @@ public:
     virtual Result<void> evaluate_script(const std::string& script) = 0;
     virtual Result<void> load_url(const std::string& url) = 0;
     virtual Result<std::string> url() const = 0;
+    // Loads the current page again, as the engine's reload does; after the
+    // page process ended this starts a new one.
+    virtual Result<void> reload() = 0;
 
     // Menus.
     // Gives this window a menu bar of its own; nothing gives it the

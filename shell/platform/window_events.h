@@ -47,4 +47,25 @@ struct PageLoad {
     PageLoadStage stage = PageLoadStage::Started;
 };
 
+// Why a top-level load never reached its page. A load that the user or the
+// program cancelled, or one the engine stopped on purpose (a download, a
+// policy decision), is not a failure and is not reported.
+enum class LoadFailureKind {
+    // No answer from the server: no network, a name that does not resolve,
+    // a connection refused, reset or timed out.
+    Unreachable,
+    // The server's certificate is not trusted for its host: expired, made
+    // for another host, self-signed, or a portal intercepting the traffic.
+    InsecureConnection,
+};
+
+struct LoadFailure {
+    std::string url;  // the address the load was going to
+    LoadFailureKind kind = LoadFailureKind::Unreachable;
+    std::string detail;  // the engine's own description, for diagnostics
+};
+
+// Why the process that runs a web view's pages ended under it.
+enum class WebProcessExit { Crashed, ExceededMemoryLimit };
+
 }  // namespace zarn::platform

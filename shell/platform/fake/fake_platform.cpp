@@ -1,5 +1,7 @@
 #include "shell/platform/fake/fake_platform.h"
 
+#include <algorithm>
+
 namespace zarn::platform {
 
 Result<void> FakePlatform::initialize(AppSettings settings) {
@@ -94,6 +96,35 @@ void FakePlatform::exit(int code) {
 void FakePlatform::post(std::function<void()> task) {
     std::lock_guard lock(tasks_mutex_);
     tasks_.push_back(std::move(task));
+}
+
+void FakePlatform::post_after(std::chrono::milliseconds delay, std::function<void()> task) {
+    delayed_.push_back({now_ + std::max(delay, std::chrono::milliseconds(0)), delayed_posted_++, std::move(task)});
+}
+
+void FakePlatform::advance(std::chrono::milliseconds duration) {
+    const auto end = now_ + duration;
+    drain();
+    for (;;) {
+        auto next = std::min_element(delayed_.begin(), delayed_.end(), [](const auto& a, const auto& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+        if (next == delayed_.end() || next->due > end) break;
+        now_ = next->due;
+        auto task = std::move(next->task);
+        delayed_.erase(next);
+        task();
+        drain();
+    }
+    now_ = end;
+}
+
+std::optional<std::chrono::milliseconds> FakePlatform::next_delay() const {
+    if (delayed_.empty()) return std::nullopt;
+    auto due = std::min_element(delayed_.begin(), delayed_.end(), [](const auto& a, const auto& b) {
+                   return a.due < b.due;
+               })->due;
+    return due - now_;
 }
 
 }  // namespace zarn::platform

@@ -5,6 +5,8 @@
 // `post` may be called from any thread; everything else is for the test's
 // own (main) thread.
 
+#include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -31,6 +33,7 @@ public:
     int run(LoopCallbacks callbacks) override;
     void exit(int code) override;
     void post(std::function<void()> task) override;
+    void post_after(std::chrono::milliseconds delay, std::function<void()> task) override;
 
     // Test controls and observations.
     std::vector<std::string>& log() { return log_; }
@@ -55,6 +58,12 @@ public:
     void choose_menu_item(const std::string& id);
     // Runs queued tasks now (outside `run`), including tasks they post.
     void drain();
+    // Delayed tasks run on a clock of their own that only this moves: every
+    // task due within `duration` runs, in the order of its due time, then
+    // whatever it posted.
+    void advance(std::chrono::milliseconds duration);
+    // How long until the next delayed task is due; nothing when none waits.
+    std::optional<std::chrono::milliseconds> next_delay() const;
 
 private:
     std::vector<std::string> log_;
@@ -70,6 +79,14 @@ private:
     LoopCallbacks callbacks_;
     std::mutex tasks_mutex_;
     std::deque<std::function<void()>> tasks_;
+    struct DelayedTask {
+        std::chrono::milliseconds due;
+        std::uint64_t order;  // equal due times run in the order posted
+        std::function<void()> task;
+    };
+    std::vector<DelayedTask> delayed_;
+    std::chrono::milliseconds now_{0};
+    std::uint64_t delayed_posted_ = 0;
     bool running_ = false;
     bool exit_requested_ = false;
     int exit_code_ = 0;

@@ -126,6 +126,13 @@ Result<void> FakeWindow::evaluate_script(const std::string& script) {
 Result<void> FakeWindow::load_url(const std::string& url) {
     if (auto ok = check("load_url"); !ok) return ok;
     state_.url = url;
+    navigations_.push_back("load " + url);
+    return success();
+}
+
+Result<void> FakeWindow::reload() {
+    if (auto ok = check("reload"); !ok) return ok;
+    navigations_.push_back("reload");
     return success();
 }
 
@@ -143,6 +150,14 @@ void FakeWindow::emit_page_load(const PageLoad& load) {
     // Like the real engine: the web view's address is the committed page's.
     if (load.stage == PageLoadStage::Started) state_.url = load.url;
     if (callbacks_.on_page_load) callbacks_.on_page_load(load);
+}
+
+bool FakeWindow::emit_load_failure(const LoadFailure& failure) {
+    return callbacks_.on_load_failed && callbacks_.on_load_failed(failure);
+}
+
+void FakeWindow::emit_web_process_exit(WebProcessExit reason) {
+    if (callbacks_.on_web_process_exited) callbacks_.on_web_process_exited(reason);
 }
 
 void FakeWindow::request_new_window(const std::string& url) {

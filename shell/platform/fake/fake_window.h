@@ -81,6 +81,7 @@ public:
     Result<void> evaluate_script(const std::string& script) override;
     Result<void> load_url(const std::string& url) override;
     Result<std::string> url() const override;
+    Result<void> reload() override;
     Result<void> set_menu_bar(std::optional<Menu> menu) override;
     Result<void> popup_menu(const Submenu& menu, std::optional<PopupPosition> at,
                             std::function<void(const std::string& id)> on_chosen) override;
@@ -101,6 +102,12 @@ public:
     void report_geometry_changes(bool on) { report_geometry_ = on; }
     void emit(const WindowEvent& event);
     void emit_page_load(const PageLoad& load);
+    // A top-level load failed; returns whether the shell took care of it.
+    bool emit_load_failure(const LoadFailure& failure);
+    // The page process ended: the view is empty until it loads again.
+    void emit_web_process_exit(WebProcessExit reason);
+    // Every load_url and reload, in order ("load <url>", "reload").
+    const std::vector<std::string>& navigations() const { return navigations_; }
     void post_bridge_message(BridgeMessage message, std::unique_ptr<BridgeReply> reply);
     // The page asks for a new window at `url`; like the real backend, the
     // fake opens none and reports the address.
@@ -137,6 +144,7 @@ private:
     FakeWindowState state_;
     std::vector<std::string> scripts_;
     std::vector<std::string> page_events_;
+    std::vector<std::string> navigations_;
     std::set<std::string> failing_;
     std::function<void()> on_destroyed_;
     bool report_geometry_ = false;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "shell/platform/gtk/c_boundary.h"
+#include "shell/platform/gtk/debug_log.h"
 #include "shell/platform/gtk/gtk_monitors.h"
 #include "shell/platform/gtk/gtk_window.h"
 
@@ -103,9 +104,22 @@ Result<void> GtkPlatform::trust_test_certificate() {
     auto certificate = GObjectPtr<GTlsCertificate>::adopt(
         g_tls_certificate_new_from_pem(settings_.trusted_certificate_pem.c_str(), -1, error.out()));
     if (!certificate) return make_error("invalid trusted certificate: " + std::string(error ? error->message : "?"));
-    webkit_web_context_allow_tls_certificate_for_host(context_.get(), certificate.get(),
-                                                      settings_.trusted_host.c_str());
+    trusted_certificate_ = std::move(certificate);
+    renew_trust();
     return success();
+}
+
+void GtkPlatform::renew_trust() {
+    if (!trusted_certificate_) return;
+    webkit_web_context_allow_tls_certificate_for_host(context_.get(), trusted_certificate_.get(),
+                                                      settings_.trusted_host.c_str());
+}
+
+bool GtkPlatform::renew_trust_if_test_certificate(GTlsCertificate* presented, const std::string& host) {
+    if (!trusted_certificate_ || !presented || host != settings_.trusted_host) return false;
+    if (!g_tls_certificate_is_same(presented, trusted_certificate_.get())) return false;
+    renew_trust();
+    return true;
 }
 
 void GtkPlatform::on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer self) noexcept {
@@ -219,7 +233,12 @@ int GtkPlatform::run(LoopCallbacks callbacks) {
     std::vector<guint> signal_sources;
     for (int signal : kTerminationSignals)
         signal_sources.push_back(g_unix_signal_add(signal, on_termination_signal, this));
+    // The system's own view of the network: GLib's monitor follows the
+    // routes (or the network manager where one runs).
+    GNetworkMonitor* network = g_network_monitor_get_default();
+    const gulong network_handler = g_signal_connect(network, "network-changed", G_CALLBACK(on_network_changed), this);
     const int status = g_application_run(G_APPLICATION(application_.get()), 0, nullptr);
+    g_signal_handler_disconnect(network, network_handler);
     for (guint source : signal_sources) g_source_remove(source);
     if (!started_) {
         if (callbacks_.on_forwarded) callbacks_.on_forwarded();
@@ -241,6 +260,31 @@ void GtkPlatform::exit(int code) {
         g_application_release(G_APPLICATION(application_.get()));
     }
     g_application_quit(G_APPLICATION(application_.get()));
+}
+
+void GtkPlatform::on_network_changed(GNetworkMonitor*, gboolean available, gpointer self) noexcept {
+    auto* platform = static_cast<GtkPlatform*>(self);
+    debug_log([available] { return std::string("network changed: ") + (available ? "available" : "unavailable"); });
+    guarded("network changed", [platform, available] {
+        if (platform->callbacks_.on_network_changed) platform->callbacks_.on_network_changed(available != FALSE);
+    });
+}
+
+void GtkPlatform::on_network_process_exited() {
+    // The engine keeps certificate exceptions in the network process, so
+    // the next one must be told again. It learns of the end through its
+    // own connection, shortly after this: told at once, the old process
+    // would get the message. Pages are restarted after that, too.
+    post_after(std::chrono::milliseconds(250), [this] {
+        renew_trust();
+        if (callbacks_.on_network_process_exited) callbacks_.on_network_process_exited();
+    });
+}
+
+void GtkPlatform::post_after(std::chrono::milliseconds delay, std::function<void()> task) {
+    check_main_thread("GtkPlatform::post_after");
+    const auto ms = static_cast<guint>(std::clamp<std::chrono::milliseconds::rep>(delay.count(), 0, G_MAXUINT));
+    g_timeout_add_full(G_PRIORITY_DEFAULT, ms, run_posted_task, new Task(std::move(task)), delete_posted_task);
 }
 
 void GtkPlatform::post(std::function<void()> task) {

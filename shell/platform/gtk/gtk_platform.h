@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "shell/platform/gtk/handle.h"
+#include "shell/platform/gtk/network_process_watch.h"
 #include "shell/platform/platform.h"
 
 namespace zarn::platform::gtk {
@@ -40,6 +41,7 @@ public:
     int run(LoopCallbacks callbacks) override;
     void exit(int code) override;
     void post(std::function<void()> task) override;
+    void post_after(std::chrono::milliseconds delay, std::function<void()> task) override;
 
     // For the backend's windows.
     WebKitWebContext* web_context() const { return context_.get(); }
@@ -48,23 +50,33 @@ public:
     void forget_window(GtkWindowImpl* window);
     // Tells the shell a menu bar item with this id was chosen.
     void report_menu_choice(const std::string& id);
+    // A window committed a page: by then the engine's network process runs.
+    void page_committed() { network_process_.watch_if_idle(); }
+    // The test certificate was refused for its host (the engine forgot the
+    // exception with the network process that held it): tells the engine
+    // again and answers true, so the next attempt succeeds.
+    bool renew_trust_if_test_certificate(GTlsCertificate* presented, const std::string& host);
     // Stops the program when called off the main thread.
     void check_main_thread(const char* what) const;
 
 private:
     Result<void> create_web_context();
     Result<void> trust_test_certificate();
+    void renew_trust();
     bool has_visible_windows() const;
+    void on_network_process_exited();
 
     static void on_startup(GApplication*, gpointer self) noexcept;
     static void on_activate(GApplication*, gpointer self) noexcept;
     static gboolean on_termination_signal(gpointer self) noexcept;
     static void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer self) noexcept;
+    static void on_network_changed(GNetworkMonitor*, gboolean available, gpointer self) noexcept;
 
     std::thread::id main_thread_ = std::this_thread::get_id();
     AppSettings settings_;
     GObjectPtr<GtkApplication> application_;
     GObjectPtr<WebKitWebContext> context_;
+    GObjectPtr<GTlsCertificate> trusted_certificate_;  // test builds only
     std::optional<Menu> menu_;
     LoopCallbacks callbacks_;
     bool started_ = false;  // this process is the primary instance
@@ -73,6 +85,7 @@ private:
     bool exiting_ = false;
     int exit_code_ = 0;
     std::vector<GtkWindowImpl*> windows_;  // each removes itself when it goes
+    NetworkProcessWatch network_process_{[this] { on_network_process_exited(); }};
 };
 
 }  // namespace zarn::platform::gtk

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "shell/platform/gtk/bench_marker.h"
 #include "shell/platform/gtk/c_boundary.h"
+#include "shell/platform/gtk/debug_log.h"
 #include "shell/platform/gtk/gtk_about_dialog.h"
 #include "shell/platform/gtk/gtk_bridge.h"
 #include "shell/platform/gtk/gtk_menu_bar.h"
@@ -139,6 +141,9 @@ void GtkWindowImpl::connect_signals() {
     g_signal_connect(window(), "notify::scale-factor", G_CALLBACK(on_scale_factor), this);
     g_signal_connect(window(), "destroy", G_CALLBACK(on_destroy), this);
     g_signal_connect(web_view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
+    g_signal_connect(web_view_.get(), "load-failed", G_CALLBACK(on_load_failed), this);
+    g_signal_connect(web_view_.get(), "load-failed-with-tls-errors", G_CALLBACK(on_tls_failure), this);
+    g_signal_connect(web_view_.get(), "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
 }
 
 GtkWindowImpl::~GtkWindowImpl() {
@@ -364,6 +369,12 @@ Result<void> GtkWindowImpl::load_url(const std::string& url) {
     return success();
 }
 
+Result<void> GtkWindowImpl::reload() {
+    if (auto ok = check_alive(); !ok) return ok;
+    webkit_web_view_reload(web_view_.get());
+    return success();
+}
+
 Result<std::string> GtkWindowImpl::url() const {
     if (auto ok = check_alive(); !ok) return ok.error();
     const char* uri = webkit_web_view_get_uri(web_view_.get());
@@ -540,12 +551,20 @@ void GtkWindowImpl::on_scale_factor(GObject*, GParamSpec*, gpointer self) noexce
 
 void GtkWindowImpl::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept {
     auto* window = static_cast<GtkWindowImpl*>(self);
+    if (event == WEBKIT_LOAD_STARTED) window->load_failed_ = false;
     if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
+    // The engine ends a failed load as well; no page finished loading then.
+    if (event == WEBKIT_LOAD_FINISHED && std::exchange(window->load_failed_, false)) return;
     if (event == WEBKIT_LOAD_FINISHED) mark_page_loaded(view);
     guarded("web view load-changed", [window, view, event] {
         const char* uri = webkit_web_view_get_uri(view);
+        debug_log([&] {
+            return std::string(event == WEBKIT_LOAD_COMMITTED ? "load committed: " : "load finished: ") +
+                   (uri ? uri : "");
+        });
         PageLoad load{uri ? uri : "",
                       event == WEBKIT_LOAD_COMMITTED ? PageLoadStage::Started : PageLoadStage::Finished};
+        if (event == WEBKIT_LOAD_COMMITTED) window->platform_.page_committed();
         if (window->callbacks_.on_page_load) window->callbacks_.on_page_load(load);
     });
 }

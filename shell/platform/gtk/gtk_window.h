@@ -70,6 +70,7 @@ public:
     Result<void> evaluate_script(const std::string& script) override;
     Result<void> load_url(const std::string& url) override;
     Result<std::string> url() const override;
+    Result<void> reload() override;
     Result<void> set_menu_bar(std::optional<Menu> menu) override;
     Result<void> popup_menu(const Submenu& menu, std::optional<PopupPosition> at,
                             std::function<void(const std::string& id)> on_chosen) override;
@@ -98,6 +99,13 @@ private:
     static gboolean on_focus_change(GtkWidget*, GdkEventFocus*, gpointer self) noexcept;
     static void on_scale_factor(GObject*, GParamSpec*, gpointer self) noexcept;
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self) noexcept;
+    // Failed loads and the end of the page's process (gtk_window_failures.cpp).
+    static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error, gpointer self) noexcept;
+    static gboolean on_tls_failure(WebKitWebView*, char* uri, GTlsCertificate*, GTlsCertificateFlags flags,
+                                   gpointer self) noexcept;
+    static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                          gpointer self) noexcept;
+    bool report_load_failure(const LoadFailure& failure);
     static void on_destroy(GtkWidget*, gpointer self) noexcept;
 
     GtkPlatform& platform_;
@@ -112,6 +120,8 @@ private:
     std::optional<Menu> own_menu_;  // this window's bar, over the application's
     GObjectPtr<GtkWidget> popup_;   // the context menu shown last
     bool destroyed_ = false;
+    // The load under way failed: its end is no page's load.
+    bool load_failed_ = false;
     struct LogicalPoint {
         int x = 0;
         int y = 0;

@@ -12,6 +12,7 @@
 #include "shell/acl/permission_table.h"
 #include "shell/app/app_builder.h"
 #include "shell/platform/gtk/gtk_backend.h"
+#include "zarn_desktop_pages.h"
 
 #include "tests/support/test_description.h"
 #include "zarn_pagetest_grants.h"
@@ -45,7 +46,7 @@ private:
     guint source_;
 };
 
-Result<app::AppDescription> test_description(const std::string& page_url) {
+Result<app::AppDescription> test_description(const std::string& page_url, bool program_pages) {
     auto grants = permission_grants();
     if (!grants) return make_error("permission table: " + grants.error().message);
 
@@ -60,6 +61,7 @@ Result<app::AppDescription> test_description(const std::string& page_url) {
     description.package.name = "Zarn";
     description.permissions = std::make_shared<acl::PermissionTable>(std::move(grants).value());
     description.page_library_scripts = desktop::page_library_scripts();
+    if (program_pages) description.pages = &desktop::local_pages();
     return description;
 }
 
@@ -121,7 +123,7 @@ std::uint32_t fnv1a(std::span<const std::uint8_t> bytes) {
 }
 
 Result<PageSessionResult> run_page_session(const PageSessionSettings& settings) {
-    auto description = test_description(settings.page_url);
+    auto description = test_description(settings.page_url, settings.program_pages);
     if (!description) return std::move(description).error();
 
     PageSessionResult result;

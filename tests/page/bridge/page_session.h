@@ -37,6 +37,8 @@ struct PageSessionSettings {
     std::function<std::vector<std::unique_ptr<app::Service>>()> make_services{};
     app::PageLoadHook page_load{};
     app::CommandHandler commands{};
+    // Serve the program's own local pages under zarn://localhost/.
+    bool program_pages = false;
 };
 
 struct PageSessionResult {

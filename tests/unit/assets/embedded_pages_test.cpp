@@ -20,8 +20,9 @@ namespace {
 
 using testing::read_page_source;
 
-constexpr std::array<std::string_view, 6> kPages = {
-    "index.html", "styles.css", "main.js", "favicon.svg", "assets/javascript.svg", "assets/shell-logo.svg"};
+constexpr std::array<std::string_view, 8> kPages = {
+    "index.html",   "styles.css", "main.js", "favicon.svg", "assets/javascript.svg", "assets/shell-logo.svg",
+    "offline.html", "offline.css"};
 
 // "'sha256-<base64>'" computed independently of the generator's code path.
 std::string expected_hash_source(const std::string& bytes) {
@@ -34,14 +35,15 @@ std::string expected_hash_source(const std::string& bytes) {
     return "'sha256-" + std::string(base64.get()) + "'";
 }
 
-TEST(EmbeddedPages, HoldExactlyTheSixFilesWithTheirSourceBytes) {
+TEST(EmbeddedPages, HoldExactlyTheLocalPagesWithTheirSourceBytes) {
     const EmbeddedAssets& pages = testing::local_pages();
     std::set<std::string_view> keys;
     for (const EmbeddedFile& file : pages.files) {
         keys.insert(file.path);
     }
     std::set<std::string_view> expected_keys = {
-        "/index.html", "/styles.css", "/main.js", "/favicon.svg", "/assets/javascript.svg", "/assets/shell-logo.svg"};
+        "/index.html",   "/styles.css", "/main.js", "/favicon.svg", "/assets/javascript.svg", "/assets/shell-logo.svg",
+        "/offline.html", "/offline.css"};
     EXPECT_EQ(keys, expected_keys);
 
     for (const std::string_view page : kPages) {

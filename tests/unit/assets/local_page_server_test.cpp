@@ -39,13 +39,18 @@ TEST_P(ServeLocalPage, AnswersWithTheFileAndType) {
 INSTANTIATE_TEST_SUITE_P(
     RequestAddresses, ServeLocalPage,
     ::testing::Values(
-        // The six files under their own names.
+        // The files under their own names.
         ServeCase{"zarn://localhost/index.html", "index.html", "text/html"},
         ServeCase{"zarn://localhost/styles.css", "styles.css", "text/css"},
         ServeCase{"zarn://localhost/main.js", "main.js", "text/javascript"},
         ServeCase{"zarn://localhost/favicon.svg", "favicon.svg", "image/svg+xml"},
         ServeCase{"zarn://localhost/assets/javascript.svg", "assets/javascript.svg", "image/svg+xml"},
         ServeCase{"zarn://localhost/assets/shell-logo.svg", "assets/shell-logo.svg", "image/svg+xml"},
+        ServeCase{"zarn://localhost/offline.html", "offline.html", "text/html"},
+        ServeCase{"zarn://localhost/offline.css", "offline.css", "text/css"},
+        // The offline page reads its query in script; the server ignores it.
+        ServeCase{"zarn://localhost/offline.html?reason=insecure&host=a.example&target=https%3A%2F%2Fa.example%2F",
+                  "offline.html", "text/html"},
         // The origin itself and its root.
         ServeCase{"zarn://localhost", "index.html", "text/html"},
         ServeCase{"zarn://localhost/", "index.html", "text/html"},

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# End to end: the real program when things go wrong, on the local HTTPS
+# stand-in for the hosted application.
+# - Started while the stand-in is down, it shows the offline page; once the
+#   stand-in is up and the system reports a network change (or the next
+#   timed attempt comes), the hosted application loads in the offline
+#   page's place, and Back stays on it.
+# - A killed page process, and a killed network process, bring the hosted
+#   application back at its address; two page processes killed in quick
+#   succession leave the failure page, and nothing loops.
+# - A stand-in with an expired certificate, and one whose certificate names
+#   another host: the not-secure page, and not one request reaches it.
+#   recovery_e2e.sh <program> <https_server.py> <site root> <port> <cert> <key>
+set -uo pipefail
+program=$1 server=$2 root=$3 port=$4 cert=$5 key=$6
+source "$(dirname "$0")/../../support/e2e_lib.sh"
+
+use_fresh_home
+log=$e2e_home/server.log
+app=""
+server_pid=""
+cleanup() {
+  [[ -n "$app" ]] && kill "$app" 2>/dev/null
+  [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$e2e_home"
+}
+trap cleanup EXIT
+
+# The program's debug log names every load and every process end; GLib
+# writes debug messages to standard output.
+export G_MESSAGES_DEBUG=zarn
+run=0
+start_program() {
+  run=$((run + 1))
+  out=$e2e_home/run$run.out err=$e2e_home/run$run.err
+  "$program" >"$out" 2>"$err" &
+  app=$!
+  wait_for_window || { echo "FAILED: run $run: no window"; cat "$err"; exit 1; }
+}
+stop_program() {
+  kill "$app" 2>/dev/null
+  wait_for_exit "$app" 100 || kill -9 "$app" 2>/dev/null
+  app=""
+}
+logged() { grep -q "$1" "$out"; }
+count_logged() { grep -c "$1" "$out"; }
+reports() { grep -c "GET /report?event=$1[&? ]" "$log" 2>/dev/null; }
+wait_for_report() { wait_until "${3:-300}" bash -c "(( \$(grep -c 'GET /report?event=$1[&? ]' '$log' 2>/dev/null) >= $2 ))"; }
+last_report() { grep "GET /report?event=$1[&? ]" "$log" | tail -n1; }
+hosted_href="href=https%3A%2F%2Flocalhost%3A$port%2F[& ]"
+offline_page="load committed: zarn://localhost/offline.html"
+# The engine's page process of this run, once it runs.
+web_process() { pgrep -P "$app" -f WebKitWebProcess | head -n1; }
+network_process() { pgrep -P "$app" -f WebKitNetworkProcess | head -n1; }
+# A route to a documentation network through the loopback device, added and
+# taken away: the system's network monitor reports both.
+nudge_network_monitor() {
+  ip route add 198.51.100.0/24 dev lo 2>/dev/null || return 1
+  ip route del 198.51.100.0/24 dev lo 2>/dev/null
+  return 0
+}
+
+# ---- Unreachable, then reachable -------------------------------------------
+: >"$log"
+start_program
+check "offline: the offline page replaces the loading screen" \
+  wait_until 200 logged "$offline_page?reason=unreachable&host=localhost&target=https%3A%2F%2Flocalhost%3A$port%2F"
+check "offline: the program's own attempts follow (2 s, then 4 s)" \
+  wait_until 100 logged "$offline_page?reason=unreachable.*&retry=4"
+start_hosted_server "$server" "$root" "$port" "$cert" "$key" "$log" || exit 1
+if nudge_network_monitor; then
+  check "online: the system's network change was reported" wait_until 50 logged "network changed: available"
+else
+  echo "note: routes cannot be changed here; the timed attempt brings the page back"
+fi
+check "online: the hosted application loaded" wait_for_report loaded 1
+check "online: Back stays on the hosted application" wait_for_report after-back 1
+check "online: ... at its address ($(last_report after-back))" grep -q "$hosted_href" <<<"$(last_report after-back)"
+offline_loads=$(count_logged "$offline_page")
+check "online: the history holds one page ($(last_report loaded))" grep -q "history=1" <<<"$(last_report loaded)"
+
+# ---- A killed page process --------------------------------------------------
+first_web=$(web_process)
+check "crash: the page process runs" test -n "$first_web"
+kill -KILL "$first_web" 2>/dev/null
+check "crash: the program noticed" wait_until 50 logged "web process crashed"
+check "crash: the hosted application came back" wait_for_report loaded 2
+check "crash: ... at its address" grep -q "$hosted_href" <<<"$(last_report loaded)"
+
+# ---- A killed network process ------------------------------------------------
+network=$(network_process)
+check "network process: it runs" test -n "$network"
+kill -KILL "$network" 2>/dev/null
+check "network process: the program noticed" wait_until 50 logged "network process $network ended"
+check "network process: the hosted application came back" wait_for_report loaded 3
+check "network process: ... at its address" grep -q "$hosted_href" <<<"$(last_report loaded)"
+check "network process: no offline page on the way" test "$(count_logged "$offline_page")" -eq "$offline_loads"
+
+# ---- Two page processes killed in quick succession --------------------------
+# The second one once the page is back: the engine itself gives up on a
+# process that dies before it has even started.
+loads=$(reports loaded)
+kill -KILL "$(web_process)" 2>/dev/null
+failure_page="$offline_page?reason=crashed&host=localhost"
+wait_until 100 bash -c "(( \$(grep -c 'GET /report?event=loaded[&? ]' '$log') > $loads )) || grep -q '$failure_page' '$out'"
+logged "$failure_page" || kill -KILL "$(web_process)" 2>/dev/null
+check "crash twice: the failure page shows" wait_until 100 logged "$failure_page"
+loads=$(reports loaded)
+sleep 3
+check "crash twice: nothing loops (loads $loads, then $(reports loaded))" test "$(reports loaded)" -eq "$loads"
+check "crash twice: the program still runs" kill -0 "$app"
+stop_program
+kill "$server_pid" 2>/dev/null
+wait "$server_pid" 2>/dev/null
+server_pid=""
+
+# ---- Certificates that are not trusted ---------------------------------------
+certs=$e2e_home/certs
+mkdir -p "$certs"
+openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=localhost \
+  -keyout "$certs/expired-key.pem" -out "$certs/expired.csr" 2>/dev/null
+# Valid until one day before it was made.
+openssl x509 -req -in "$certs/expired.csr" -signkey "$certs/expired-key.pem" -days -1 \
+  -out "$certs/expired.pem" 2>/dev/null
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 30 -subj /CN=other.example \
+  -addext subjectAltName=DNS:other.example -keyout "$certs/other-key.pem" -out "$certs/other.pem" 2>/dev/null
+for kind in expired other; do
+  : >"$log"
+  start_hosted_server "$server" "$root" "$port" "$certs/$kind.pem" "$certs/$kind-key.pem" "$log" || exit 1
+  start_program
+  check "$kind certificate: the not-secure page names the host" \
+    wait_until 200 logged "$offline_page?reason=insecure&host=localhost&"
+  check "$kind certificate: the engine saw it untrusted" logged "untrusted certificate: https://localhost:$port/"
+  # Let a timed attempt come and go: it must be refused the same way.
+  wait_until 100 logged "$offline_page?reason=insecure.*&retry=4"
+  check "$kind certificate: not one request was answered" bash -c "! grep -q 'GET ' '$log'"
+  stop_program
+  kill "$server_pid" 2>/dev/null
+  wait "$server_pid" 2>/dev/null
+  server_pid=""
+done
+
+if ((failures > 0)); then
+  for file in "$e2e_home"/run*.out "$e2e_home"/run*.err; do echo "--- $file"; grep -v '^$' "$file" | tail -n 40; done
+  exit 1
+fi
