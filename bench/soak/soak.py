@@ -30,6 +30,7 @@ import argparse
 import json
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -39,7 +40,7 @@ import urllib.parse
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "startup"))
-from measure import comm, descendants, fresh_environment, memory_of, stop  # noqa: E402
+from measure import comm, descendants, fresh_environment, kib_field, memory_of, stop  # noqa: E402
 
 MIB = 1024.0
 TITLE = "Zarn"
@@ -144,7 +145,11 @@ def sample_memory(root):
     for kind in ("program",) + tuple(kind for kind, _ in KINDS):
         members = pids.get(kind, [])
         total, _ = memory_of(members)
-        sample[kind] = {**total, "count": len(members),
+        # The split says whether growth is heap (anonymous), mapped files or
+        # shared memory (mostly the view's frame buffers, which come and go).
+        split = {f"{key}_kib": sum(kib_field(f"/proc/{pid}/status", field) for pid in members)
+                 for key, field in (("anon", "RssAnon"), ("file", "RssFile"), ("shmem", "RssShmem"))}
+        sample[kind] = {**total, **split, "count": len(members),
                         "threads": sum(count_entries(f"/proc/{pid}/task") for pid in members),
                         "fds": sum(count_entries(f"/proc/{pid}/fd") for pid in members)}
     return sample, tree
@@ -233,6 +238,7 @@ def soak(options, folder):
     calls_per_round = -(-options.calls // (options.rounds + 1))
     root, plan = site_with_plan(options.site, folder, calls_per_round, options)
     started = []
+    attached = None
     server = subprocess.Popen(
         [sys.executable, options.server, "--root", str(root), "--cert", options.cert, "--key", options.key,
          "--port", str(options.port), "--lifetime", "7200", "--log", str(log_path)],
@@ -265,6 +271,9 @@ def soak(options, folder):
             rounds.append(record)
             if number == 0:
                 floor_start = floor_sample(floor)
+                if options.attach:
+                    attached = Started("attached", shlex.split(options.attach.format(pid=program.pid)),
+                                       dict(os.environ), folder)
             print(progress_line(record), file=sys.stderr, flush=True)
         floor_end = floor_sample(floor)
         warnings = [line for line in program.stderr().splitlines() if re.search(r"CRITICAL|WARNING", line)]
@@ -273,6 +282,9 @@ def soak(options, folder):
     finally:
         for process in reversed(started):
             process.stop()
+        if attached:
+            # An attached tool ends with the program and writes its findings then.
+            attached.process.wait(timeout=300)
         server.terminate()
         server.wait()
 
@@ -320,11 +332,12 @@ def report(result):
     out.append("")
     out.append("Per round, after the round (MiB; VmRSS / Pss):")
     out.append("")
-    out.append("| Round | Program | Web process | Network process | Program fds | Program threads |")
-    out.append("|---:|---:|---:|---:|---:|---:|")
+    out.append("| Round | Program | Program anonymous | Web process | Network process | Program fds | Program threads |")
+    out.append("|---:|---:|---:|---:|---:|---:|---:|")
     for r in rounds:
         m = r["memory"]
         cells = [f"{mib(m[k]['rss_kib']):.1f} / {mib(m[k]['pss_kib']):.1f}" for k in ("program", "web", "network")]
+        cells.insert(1, f"{mib(m['program']['anon_kib']):.1f}")
         out.append(f"| {r['round']} | {' | '.join(cells)} | {r['fds']} | {r['threads']} |")
     out.append("")
     out.append("Start (after round 0) and end (after the last round), beside the floor sampled at the same "
@@ -356,6 +369,9 @@ def report(result):
     out.append(f"Program's own process: {growth:+.1f} MiB VmRSS, {growth_pss:+.1f} MiB Pss after the warm-up "
                f"(target: less than +5 MiB: {'met' if max(growth, growth_pss) < 5 else 'MISSED'}); "
                f"{growth / mib(floor_ui):+.1%} of the floor's UI process." if floor_ui else "")
+    anon = [mib(r["memory"]["program"]["anon_kib"]) for r in rounds]
+    out.append(f"Program's anonymous memory (heap; RssAnon): {anon[0]:.1f} MiB at the start, {anon[-1]:.1f} MiB at "
+               f"the end ({anon[-1] - anon[0]:+.1f} MiB), trend {slope(anon[1:]):+.3f} MiB per round.")
     fds = [r["fds"] for r in rounds]
     threads = [r["threads"] for r in rounds]
     out.append(f"Program's descriptors: {fds[0]} at the start, {fds[-1]} at the end, {min(fds)}-{max(fds)} over "
@@ -383,6 +399,8 @@ def main(argv):
     parser.add_argument("--emits", type=int, default=20, help="events a document emits to itself")
     parser.add_argument("--resources", type=int, default=10, help="images and menu items a document makes and closes")
     parser.add_argument("--json", help="where to write every round")
+    parser.add_argument("--attach", help="investigations: a command started after the warm-up round, {pid} the "
+                        "program's (such as 'heaptrack -p {pid} -o FILE'); it should end when the program does")
     options = parser.parse_args(argv)
     options.program, options.floor = os.path.abspath(options.program), os.path.abspath(options.floor)
 
