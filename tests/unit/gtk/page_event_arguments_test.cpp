@@ -19,7 +19,8 @@ std::string delivered_text(GVariant* arguments) {
 
 TEST(PageEventArguments, CarryTheDeliveryTextAsTheOnlyArgument) {
     for (const std::string& delivery : {
-             std::string(R"({"event":"zarn://window-moved","payload":{"x":1,"y":2},"listeners":[{"id":3,"handler":4}]})"),
+             std::string(
+                 R"({"event":"zarn://window-moved","payload":{"x":1,"y":2},"listeners":[{"id":3,"handler":4}]})"),
              std::string(R"({"event":"news","payload":"Zürich – 東京 \"quoted\"","listeners":[]})"),
              std::string(),
          }) {
