@@ -152,7 +152,29 @@ def sample_memory(root):
         sample[kind] = {**total, **split, "count": len(members),
                         "threads": sum(count_entries(f"/proc/{pid}/task") for pid in members),
                         "fds": sum(count_entries(f"/proc/{pid}/fd") for pid in members)}
+    sample["program"].update(shared_buffers_kib(root))
     return sample, tree
+
+
+def shared_buffers_kib(pid):
+    """Resident KiB of the two kinds of shared memory that come and go with
+    drawing: the X shared-memory segment the toolkit draws through (one
+    mapping of a fixed size, touched further as the window grows) and the
+    web view's frame buffers (memfd, about 3.9 MiB each at 1280x800, one or
+    two at a time)."""
+    found = {"x_shm_kib": 0, "frame_buffers_kib": 0}
+    try:
+        with open(f"/proc/{pid}/smaps") as f:
+            kind = None
+            for line in f:
+                if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                    kind = ("x_shm_kib" if "/SYSV" in line else
+                            "frame_buffers_kib" if "memfd:WebKitSharedMemory" in line else None)
+                elif kind and line.startswith("Rss:"):
+                    found[kind] += int(line.split()[1])
+    except OSError:
+        pass
+    return found
 
 
 def count_entries(path):
@@ -220,6 +242,7 @@ def one_round(number, options, program, env, log, partner):
     heard = {key: int(begun.get(key, 0)) for key in ("moved", "resized", "focus", "blur")}
     return {"round": number, "seconds": time.monotonic() - started,
             "calls": int(done["calls"]), "other_calls": int(done["other"]), "errors": int(done["errors"]),
+            "pings_heard_by_last_document": int(done.get("pings", 0)),
             "last_error": done.get("lastError", ""), "heard": heard, "memory": memory,
             "fds": memory["program"]["fds"], "threads": memory["program"]["threads"]}
 
@@ -332,12 +355,14 @@ def report(result):
     out.append("")
     out.append("Per round, after the round (MiB; VmRSS / Pss):")
     out.append("")
-    out.append("| Round | Program | Program anonymous | Web process | Network process | Program fds | Program threads |")
-    out.append("|---:|---:|---:|---:|---:|---:|---:|")
+    out.append("| Round | Program | Program anonymous | Program X shm + frame buffers | Web process "
+               "| Network process | Program fds | Program threads |")
+    out.append("|---:|---:|---:|---:|---:|---:|---:|---:|")
     for r in rounds:
         m = r["memory"]
         cells = [f"{mib(m[k]['rss_kib']):.1f} / {mib(m[k]['pss_kib']):.1f}" for k in ("program", "web", "network")]
-        cells.insert(1, f"{mib(m['program']['anon_kib']):.1f}")
+        cells[1:1] = [f"{mib(m['program']['anon_kib']):.1f}",
+                      f"{mib(m['program']['x_shm_kib']):.1f} + {mib(m['program']['frame_buffers_kib']):.1f}"]
         out.append(f"| {r['round']} | {' | '.join(cells)} | {r['fds']} | {r['threads']} |")
     out.append("")
     out.append("Start (after round 0) and end (after the last round), beside the floor sampled at the same "
@@ -369,6 +394,13 @@ def report(result):
     out.append(f"Program's own process: {growth:+.1f} MiB VmRSS, {growth_pss:+.1f} MiB Pss after the warm-up "
                f"(target: less than +5 MiB: {'met' if max(growth, growth_pss) < 5 else 'MISSED'}); "
                f"{growth / mib(floor_ui):+.1%} of the floor's UI process." if floor_ui else "")
+    s, e = start["memory"]["program"], end["memory"]["program"]
+    parts = [(key, label) for key, label in (("anon_kib", "anonymous (heap)"), ("file_kib", "mapped files"),
+                                              ("x_shm_kib", "X shared-memory segment"),
+                                              ("frame_buffers_kib", "web view frame buffers")) if key in s]
+    rest = (e["rss_kib"] - sum(e[key] for key, _ in parts)) - (s["rss_kib"] - sum(s[key] for key, _ in parts))
+    out.append("Program's VmRSS growth by kind: " + ", ".join(
+        f"{label} {mib(e[key] - s[key]):+.1f} MiB" for key, label in parts) + f", other {mib(rest):+.1f} MiB.")
     anon = [mib(r["memory"]["program"]["anon_kib"]) for r in rounds]
     out.append(f"Program's anonymous memory (heap; RssAnon): {anon[0]:.1f} MiB at the start, {anon[-1]:.1f} MiB at "
                f"the end ({anon[-1] - anon[0]:+.1f} MiB), trend {slope(anon[1:]):+.3f} MiB per round.")
@@ -396,7 +428,8 @@ def main(argv):
     parser.add_argument("--calls", type=int, default=100000, help="awaited bridge calls over all rounds")
     parser.add_argument("--events", type=int, default=120, help="window-event steps a round (move, resize, focus)")
     parser.add_argument("--reopens", type=int, default=2, help="closes and re-opens a round")
-    parser.add_argument("--emits", type=int, default=20, help="events a document emits to itself")
+    parser.add_argument("--emits", type=int, default=100,
+                        help="events a document emits to itself (each one delivered to it)")
     parser.add_argument("--resources", type=int, default=10, help="images and menu items a document makes and closes")
     parser.add_argument("--json", help="where to write every round")
     parser.add_argument("--attach", help="investigations: a command started after the warm-up round, {pid} the "

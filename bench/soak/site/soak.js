@@ -76,7 +76,7 @@
     Object.assign(heard, { moved: 0, resized: 0, focus: 0, blur: 0 });
     write('soak-heard', heard);
     tally = { calls: 0, errors: 0, other: 0, lastError: '' };
-  } else if (tally === null || !((page === 'article' && step.startsWith('article')) || (page === 'index' && step === 'index'))) {
+  } else if (tally === null || !(page === 'article' ? String(step).startsWith('article') : step === 'index')) {
     store.setItem('soak-step', 'idle');
     await report('lost', { step: String(step) });
     return;
