@@ -14,8 +14,9 @@ this order:
     with focus flips to the partner window and back;
   * Ctrl+R in the window: the page walks index -> article -> its own
     location.reload() -> a navigation back to index, each document awaiting
-    its share of the round's bridge calls (site/soak.js) and reporting to
-    the stand-in's log;
+    its share of the round's bridge calls, emitting events to itself and
+    making and closing resources (site/soak.js), and reporting to the
+    stand-in's log;
   * closes (the window is hidden) and re-opens (a second launch of the
     program hands over to the running one over D-Bus and exits);
   * a sample: VmRSS and Pss of the program, its web and network processes,
