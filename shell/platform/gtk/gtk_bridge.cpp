@@ -97,11 +97,18 @@ void deliver_page_event(WebKitWebView* view, const std::string& delivery_json) {
     // page's without being cloned, and the page parses one copy per
     // callback. Scripts run from here reach the main frame only.
     static constexpr const char* kDispatch = "window.dispatchEvent(new CustomEvent('__zarn_event', {detail: d}));";
+    VariantPtr arguments = page_event_arguments(delivery_json);
+    webkit_web_view_call_async_javascript_function(view, kDispatch, -1, arguments.get(), kBridgeWorld, nullptr, nullptr,
+                                                   nullptr, nullptr);
+}
+
+VariantPtr page_event_arguments(const std::string& delivery_json) {
     GVariantBuilder arguments;
     g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&arguments, "{sv}", "d", g_variant_new_string(delivery_json.c_str()));
-    webkit_web_view_call_async_javascript_function(view, kDispatch, -1, g_variant_builder_end(&arguments), kBridgeWorld,
-                                                   nullptr, nullptr, nullptr, nullptr);
+    // Sunk here: the engine's call only reads its arguments, so this handle
+    // is what releases them.
+    return VariantPtr::adopt(g_variant_ref_sink(g_variant_builder_end(&arguments)));
 }
 
 }  // namespace zarn::platform::gtk

@@ -33,6 +33,12 @@ private:
 // `callbacks.on_bridge_message`, which must outlive the manager's signal.
 void install_bridge(WebKitUserContentManager* manager, const WindowCallbacks* callbacks);
 
+// The arguments of one delivery's script call: a vardict {"d": delivery
+// text}. The handle owns a full reference, never a floating one: the
+// engine's call reads its arguments without taking them, so a floating
+// reference handed to it would never be released.
+VariantPtr page_event_arguments(const std::string& delivery_json);
+
 // Hands one page-event delivery (JSON text) to the top frame's document: a
 // script in the bridge's world dispatches it as a "__zarn_event" DOM event
 // whose detail is the JSON text, which the page library picks up.
