@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
     };
     auto result = run_page_test_session(settings);
     if (!result) return 1;
-    register_test("OfflinePage", "HostileQueryIsShownAsTextAndNeverLoaded", [observed] { check_hostile_page(*observed); });
+    register_test("OfflinePage", "HostileQueryIsShownAsTextAndNeverLoaded",
+                  [observed] { check_hostile_page(*observed); });
     register_test("OfflinePage", "SaysWhatFailedAndWhenItTriesAgain", [observed] { check_plain_page(*observed); });
     register_test("OfflinePage", "TryAgainReplacesItWithTheAddress", [result] { check_try_again(*result); });
     return RUN_ALL_TESTS();
