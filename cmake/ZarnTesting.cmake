@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/ZarnSanitizers.cmake)
+
 # zarn_add_unit_test(NAME SOURCES <files> LIBS <targets> [LABELS <labels>])
 # One GoogleTest executable, registered with CTest (one CTest entry per
 # executable, so the suite stays quick to list and run).
@@ -20,9 +22,8 @@ if(ZARN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "ZARN_FUZZ needs clang (CXX=clang++)")
   endif()
-  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link
-                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  zarn_use_sanitizers(address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # zarn_add_fuzz_target(NAME SOURCES <files> LIBS <targets> SECONDS <n>
