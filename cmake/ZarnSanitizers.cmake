@@ -30,14 +30,21 @@ if(NOT ZARN_SANITIZE STREQUAL "")
   if(NOT ZARN_SANITIZE MATCHES "^(address,undefined|address|undefined|thread)$")
     message(FATAL_ERROR "ZARN_SANITIZE must be address,undefined or thread, not '${ZARN_SANITIZE}'")
   endif()
+  # clang, as for fuzzing: gcc 12's null-pointer checks stop it from taking
+  # a function's address as non-null in a constant expression, which
+  # handle.h's requires-clauses need.
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZARN_SANITIZE needs clang (CC=clang CXX=clang++)")
+  endif()
   zarn_use_sanitizers(${ZARN_SANITIZE})
 endif()
 
 # The sanitizer runtimes' default options and the suppression files of
 # tests/sanitizers, compiled into every executable of a sanitizer build: a
 # test run by CTest, the program that an end-to-end script starts and a
-# binary started by hand all report, suppress and fail alike. Call once, at
-# the end of the top-level list file, when every target exists.
+# binary started by hand all report, suppress and fail alike. Also the target
+# zarn_thread_tests: the unit tests labelled `threads`. Call once, at the end
+# of the top-level list file, when every target exists.
 function(zarn_add_sanitizer_defaults)
   if(ZARN_SANITIZE STREQUAL "")
     return()
@@ -49,6 +56,11 @@ function(zarn_add_sanitizer_defaults)
   foreach(executable IN LISTS executables)
     target_sources(${executable} PRIVATE "${source}")
   endforeach()
+  get_property(thread_tests GLOBAL PROPERTY ZARN_THREAD_TESTS)
+  if(thread_tests)
+    add_custom_target(zarn_thread_tests)
+    add_dependencies(zarn_thread_tests ${thread_tests})
+  endif()
 endfunction()
 
 # zarn_executables_below(<dir> <out>): every executable target defined in

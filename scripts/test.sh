@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything and runs every test: unit,
 # conformance, page-script tests in the real engine, end-to-end tests of the
 # real binary under Xvfb; then all of them again in a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the unit tests in a build
-# under ThreadSanitizer, and the fuzz targets under ASan and UBSan.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the unit tests that run
+# threads of our own under ThreadSanitizer, and the fuzz targets under ASan
+# and UBSan.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -19,16 +20,16 @@ ctest --test-dir "$root/build" --output-on-failure -j"$jobs" --timeout 900
 # checked already (the package comes from a release tree of its own; see
 # tests/e2e/package). A finding, or a leak in our code, fails the test;
 # tests/sanitizers says what is suppressed in the engine and why.
-cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_SANITIZE=address,undefined
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_SANITIZE=address,undefined
 cmake --build "$root/build-asan" -j"$jobs"
 ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" --timeout 900
 
 # The threads of our own (description construction, the services' task
-# runner) in the unit tests on the fake platform; see CMakeLists.txt for why
-# the engine tests are not run under ThreadSanitizer.
-cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_SANITIZE=thread
-cmake --build "$root/build-tsan" -j"$jobs"
-ctest --test-dir "$root/build-tsan" --output-on-failure -L unit -j"$jobs" --timeout 900
+# runner) in the unit tests that run them, on the fake platform; see
+# CMakeLists.txt for why the engine tests are not run under ThreadSanitizer.
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_SANITIZE=thread
+cmake --build "$root/build-tsan" -j"$jobs" --target zarn_thread_tests
+ctest --test-dir "$root/build-tsan" --output-on-failure -L threads -j"$jobs" --timeout 900
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DZARN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build-fuzz" -j"$jobs"
