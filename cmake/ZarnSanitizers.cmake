@@ -1,7 +1,8 @@
 # Sanitizer builds. ZARN_SANITIZE=address,undefined builds every library,
 # program and test under AddressSanitizer (with its leak checker) and
-# UndefinedBehaviorSanitizer; ZARN_SANITIZE=thread builds the unit tests
-# under ThreadSanitizer. The fuzz build uses the same flags through
+# UndefinedBehaviorSanitizer; ZARN_SANITIZE=thread builds under
+# ThreadSanitizer, where the unit tests labelled `threads` run (target
+# zarn_thread_tests). The fuzz build uses the same flags through
 # zarn_use_sanitizers.
 include_guard(GLOBAL)
 
