@@ -1,6 +1,10 @@
+include(${CMAKE_CURRENT_LIST_DIR}/ZarnSanitizers.cmake)
+
 # zarn_add_unit_test(NAME SOURCES <files> LIBS <targets> [LABELS <labels>])
 # One GoogleTest executable, registered with CTest (one CTest entry per
-# executable, so the suite stays quick to list and run).
+# executable, so the suite stays quick to list and run). The label `threads`
+# marks tests that run threads of our own; the ThreadSanitizer build runs
+# those (target zarn_thread_tests builds them).
 function(zarn_add_unit_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -9,6 +13,9 @@ function(zarn_add_unit_test name)
   add_test(NAME ${name} COMMAND ${name})
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    if("threads" IN_LIST ARG_LABELS)
+      set_property(GLOBAL APPEND PROPERTY ZARN_THREAD_TESTS ${name})
+    endif()
   else()
     set_tests_properties(${name} PROPERTIES LABELS unit)
   endif()
@@ -20,9 +27,8 @@ if(ZARN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "ZARN_FUZZ needs clang (CXX=clang++)")
   endif()
-  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link
-                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  zarn_use_sanitizers(address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # zarn_add_fuzz_target(NAME SOURCES <files> LIBS <targets> SECONDS <n>

@@ -8,7 +8,7 @@ packages=(
   cmake g++ make pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libgdk-pixbuf-2.0-dev nlohmann-json3-dev libbrotli-dev
   libpcre2-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
-  # fuzzing (libFuzzer, sanitizers) and the source format
+  # fuzzing (libFuzzer) and the sanitizer builds (clang's runtimes), the source format
   clang libclang-rt-14-dev clang-format
   # a display, a window manager and a session bus for running and testing
   xvfb xauth openbox dbus x11-utils xdotool wmctrl imagemagick

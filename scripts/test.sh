@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: unit,
 # conformance, page-script tests in the real engine, end-to-end tests of the
-# real binary under Xvfb, then the fuzz targets under ASan and UBSan.
+# real binary under Xvfb; then all of them again in a build under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the unit tests that run
+# threads of our own under ThreadSanitizer, and the fuzz targets under ASan
+# and UBSan.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -12,6 +15,21 @@ jobs=$(nproc)
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs" --timeout 900
+
+# Every label of the normal build but `package`, which that build's run has
+# checked already (the package comes from a release tree of its own; see
+# tests/e2e/package). A finding, or a leak in our code, fails the test;
+# tests/sanitizers says what is suppressed in the engine and why.
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_SANITIZE=address,undefined
+cmake --build "$root/build-asan" -j"$jobs"
+ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" --timeout 900
+
+# The threads of our own (description construction, the services' task
+# runner) in the unit tests that run them, on the fake platform; see
+# CMakeLists.txt for why the engine tests are not run under ThreadSanitizer.
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_SANITIZE=thread
+cmake --build "$root/build-tsan" -j"$jobs" --target zarn_thread_tests
+ctest --test-dir "$root/build-tsan" --output-on-failure -L threads -j"$jobs" --timeout 900
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DZARN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build-fuzz" -j"$jobs"

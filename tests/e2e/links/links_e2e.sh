@@ -132,6 +132,12 @@ run_case foreign-click 1 "https://example.com/foreign-click"
 run_case foreign-after 1 "https://example.com/foreign-after"
 check "foreign page: opened once through the fallback" test "$(times_opened https://example.com/foreign-click)" -eq 1
 
+# A logout's SIGTERM ends the program with status 0 (in a sanitizer build,
+# a leak or other finding at exit changes it).
+kill -TERM "$app"
+wait_for_exit "$app" 300
+check "SIGTERM ends the program with status 0 (got $exit_status)" test "$exit_status" = 0
+
 echo "--- opener log"; cat "$openers"
 if ((failures > 0)); then
   echo "--- server log"; cat "$log"

@@ -56,6 +56,12 @@ check "page background is light (mean $mean)" awk -v m="$mean" 'BEGIN { exit !(m
 check "page has dark text (dark share $dark)" awk -v d="$dark" 'BEGIN { exit !(d > 0.01 && d < 0.3) }'
 check "the page came from the hosted stand-in" grep -q "GET / " "$home/server.log"
 
+# A logout's SIGTERM ends the program with status 0 (in a sanitizer build,
+# a leak or other finding at exit changes it).
+kill -TERM "$app"
+wait_for_exit "$app" 300
+check "SIGTERM ends the program with status 0 (got $exit_status)" test "$exit_status" = 0
+
 echo "screenshot: $screenshot"
 if ((failures > 0)); then
   echo "program output:"; cat "$home/out.log"

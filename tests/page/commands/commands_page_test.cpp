@@ -113,7 +113,9 @@ int main(int argc, char** argv) {
 
     for (const auto& [key, grants] : table->allowed) {
         register_test("AdmittedCommand", key,
-                      [result, shared_reference, key] { check_command(*result, *shared_reference, key); });
+                      [result, shared_reference, command = key] {  // a copy: clang 14 cannot capture a binding
+                          check_command(*result, *shared_reference, command);
+                      });
     }
     return RUN_ALL_TESTS();
 }

@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
         ASSERT_TRUE(result->reported);
         for (const auto& [name, record] : result->report.items()) {
             const bool known = std::any_of(expectations->begin(), expectations->end(),
-                                           [&name](const LinkExpectation& e) { return e.name == name; });
+                                           [&key = name](const LinkExpectation& e) { return e.name == key; });
             EXPECT_TRUE(known) << "unexpected case " << name << ": " << record.dump();
         }
     });

@@ -117,9 +117,10 @@ int main(int argc, char** argv) {
         {"barAfterRename", answered({"View", "View/Second, renamed"})},
     };
     for (const auto& [key, record] : expected) {
-        register_test("MenuPage", key, [result, key, record] {
+        // Copies: clang 14 cannot capture structured bindings.
+        register_test("MenuPage", key, [result, name = key, answer = record] {
             ASSERT_TRUE(result->reported) << "the page sent no report";
-            EXPECT_EQ(result->report.value(key, json()), record) << key;
+            EXPECT_EQ(result->report.value(name, json()), answer) << name;
         });
     }
     return RUN_ALL_TESTS();

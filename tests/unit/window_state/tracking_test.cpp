@@ -101,12 +101,13 @@ TEST(WindowTracking, OnlyTheConfiguredAspectsAreTracked) {
          {std::tuple{size_only, false, true}, std::tuple{position_only, true, false}}) {
         WindowStateHarness h(settings);
         save_main(h);
-        h.run([&] {
+        // Copies: clang 14 cannot capture structured bindings.
+        h.run([&h, moves = move, resizes = resize] {
             h.fake().emit(platform::Moved{{300, 200}});
             h.fake().emit(platform::Resized{{1111, 777}});
             const WindowSnapshot main = h.records().at("main");
-            EXPECT_EQ(main.x == 300, move);
-            EXPECT_EQ(main.width == 1111, resize);
+            EXPECT_EQ(main.x == 300, moves);
+            EXPECT_EQ(main.width == 1111, resizes);
         });
     }
 }
