@@ -80,21 +80,22 @@ check "online: ... at its address ($(last_report after-back))" grep -q "$hosted_
 offline_loads=$(count_logged "$offline_page")
 check "online: the history holds one page ($(last_report loaded))" grep -q "history=1" <<<"$(last_report loaded)"
 
-# ---- A killed page process --------------------------------------------------
-first_web=$(web_process)
-check "crash: the page process runs" test -n "$first_web"
-kill -KILL "$first_web" 2>/dev/null
-check "crash: the program noticed" wait_until 50 logged "web process crashed"
-check "crash: the hosted application came back" wait_for_report loaded 2
-check "crash: ... at its address" grep -q "$hosted_href" <<<"$(last_report loaded)"
+# kill_and_expect_back <what> <pid> <log line> <loads>: kills the process;
+# the program must notice it and bring the hosted application back, at its
+# address, as its <loads>-th load.
+kill_and_expect_back() {
+  local what=$1 pid=$2 line=$3 loads=$4
+  check "$what: it runs" test -n "$pid"
+  kill -KILL "$pid" 2>/dev/null
+  check "$what: the program noticed" wait_until 50 logged "$line"
+  check "$what: the hosted application came back" wait_for_report loaded "$loads"
+  check "$what: ... at its address" grep -q "$hosted_href" <<<"$(last_report loaded)"
+}
 
-# ---- A killed network process ------------------------------------------------
+# ---- A killed page process, then a killed network process -------------------
+kill_and_expect_back "page process" "$(web_process)" "web process crashed" 2
 network=$(network_process)
-check "network process: it runs" test -n "$network"
-kill -KILL "$network" 2>/dev/null
-check "network process: the program noticed" wait_until 50 logged "network process $network ended"
-check "network process: the hosted application came back" wait_for_report loaded 3
-check "network process: ... at its address" grep -q "$hosted_href" <<<"$(last_report loaded)"
+kill_and_expect_back "network process" "$network" "network process $network ended" 3
 check "network process: no offline page on the way" test "$(count_logged "$offline_page")" -eq "$offline_loads"
 
 # ---- Two page processes killed in quick succession --------------------------
