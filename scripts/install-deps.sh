@@ -8,6 +8,8 @@ packages=(
   cmake g++ make pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libgdk-pixbuf-2.0-dev nlohmann-json3-dev libbrotli-dev
   libpcre2-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+  # the page process's sandbox: bubblewrap and the filtered session bus
+  bubblewrap xdg-dbus-proxy
   # fuzzing (libFuzzer) and the sanitizer builds (clang's runtimes), the source format
   clang libclang-rt-14-dev clang-format
   # a display, a window manager and a session bus for running and testing
