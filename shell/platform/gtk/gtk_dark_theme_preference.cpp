@@ -25,7 +25,8 @@ bool DarkThemePreference::apply(ColorScheme scheme) {
     const bool wanted = prefers_dark_theme(scheme).value_or(toolkit_default_);
     if (wanted == current()) return false;
     g_object_set(settings_.get(), kPreferDark, static_cast<gboolean>(wanted), nullptr);
-    debug_log([wanted] { return std::string("colour scheme: ") + kPreferDark + " set to " + (wanted ? "true" : "false"); });
+    debug_log(
+        [wanted] { return std::string("colour scheme: ") + kPreferDark + " set to " + (wanted ? "true" : "false"); });
     return true;
 }
 

@@ -27,7 +27,9 @@ VariantPtr finish_call(GObject* bus, GAsyncResult* result, ErrorPtr& error) {
     return VariantPtr::adopt(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, error.out()));
 }
 
-bool was_cancelled(const ErrorPtr& error) { return error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED); }
+bool was_cancelled(const ErrorPtr& error) {
+    return error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED);
+}
 
 }  // namespace
 
@@ -39,9 +41,9 @@ PortalColorSchemeWatch::PortalColorSchemeWatch(GDBusConnection* bus, OnScheme on
     }
     // The bus matches the well-known name against its current owner, so a
     // portal that starts later is heard as well.
-    subscription_ = g_dbus_connection_signal_subscribe(
-        bus_.get(), kPortalName, kSettingsInterface, "SettingChanged", kPortalPath, kAppearanceNamespace.data(),
-        G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed, this, nullptr);
+    subscription_ = g_dbus_connection_signal_subscribe(bus_.get(), kPortalName, kSettingsInterface, "SettingChanged",
+                                                       kPortalPath, kAppearanceNamespace.data(),
+                                                       G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed, this, nullptr);
     pending_read_ = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
     read("ReadOne", on_read_one_reply);
 }
@@ -54,14 +56,15 @@ PortalColorSchemeWatch::~PortalColorSchemeWatch() {
 void PortalColorSchemeWatch::read(const char* method, GAsyncReadyCallback on_reply) {
     g_dbus_connection_call(bus_.get(), kPortalName, kPortalPath, kSettingsInterface, method,
                            g_variant_new("(ss)", kAppearanceNamespace.data(), kColorSchemeKey.data()),
-                           G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kReadTimeoutMs, pending_read_.get(),
-                           on_reply, this);
+                           G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kReadTimeoutMs, pending_read_.get(), on_reply,
+                           this);
 }
 
 void PortalColorSchemeWatch::report(const char* origin, GVariant* raw, const Result<ColorScheme>& scheme) {
     if (!scheme) {
-        debug_log([&] { return std::string("colour scheme: ") + origin + " " + printed(raw) + " ignored: " +
-                               scheme.error().message; });
+        debug_log([&] {
+            return std::string("colour scheme: ") + origin + " " + printed(raw) + " ignored: " + scheme.error().message;
+        });
         return;
     }
     debug_log([&] {
