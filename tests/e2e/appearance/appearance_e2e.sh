@@ -118,6 +118,37 @@ check "no portal: the window's theme is light" wait_until "$change_bound" theme_
 check "no portal: the setting was never touched" bash -c "! grep -q 'gtk-application-prefer-dark-theme set' '$out'"
 stop_program
 
+# ---- The mark on the program's own pages in dark mode ------------------------
+# The offline page shows the loading screen's mark and stays, so a
+# screenshot can find it: in dark mode the mark's tile is the only pure
+# black in the window (about a thousand pixels) and its three dots the only
+# pure white; in light mode only the dots are black.
+kill "$server_pid" 2>/dev/null
+wait "$server_pid" 2>/dev/null
+server_pid=""
+shot=$e2e_home/mark.png
+pixels_of() { convert "$shot" -format %c histogram:info:- | awk -v c=" #$1 " 'index($0, c) { sub(":", "", $1); n = $1 } END { print n + 0 }'; }
+mark_is_dark() {
+  import -window "$window" "$shot" 2>/dev/null || return 1
+  black=$(pixels_of 000000) white=$(pixels_of FFFFFF)
+  ((black > 500 && white < 200))
+}
+mark_is_light() {
+  import -window "$window" "$shot" 2>/dev/null || return 1
+  black=$(pixels_of 000000)
+  ((black < 200))
+}
+start_portal 1
+start_program
+check "mark: the offline page shows" wait_until 200 logged "load committed: zarn://localhost/offline.html"
+check "mark: dark tile, light dots in dark mode" wait_until "$change_bound" mark_is_dark
+echo "note: dark mode: $black pure black, $white pure white pixels"
+switch_portal 2
+check "mark: back to its light tile in light mode" wait_until "$change_bound" mark_is_light
+echo "note: light mode: $black pure black pixels"
+stop_program
+stop_portal
+
 if ((failures > 0)); then
   for file in "$e2e_home"/run*.out "$e2e_home"/run*.err "$e2e_home"/portal*.out "$log"; do
     echo "--- $file"; grep -v '^$' "$file" | tail -n 40

@@ -52,14 +52,9 @@ TEST(PortalColorScheme, RefusesRepliesOfAnotherShapeWithAMessage) {
         const char* message_part;
     };
     const std::vector<Case> cases = {
-        {"(<'dark'>,)", "\"s\""},
-        {"(<int32 1>,)", "\"i\""},
-        {"(<true>,)", "\"b\""},
-        {"(<@au [1]>,)", "\"au\""},
-        {"(<<<uint32 1>>>,)", "\"v\""},  // deeper than any portal nests
-        {"('dark',)", "(v)"},
-        {"(<uint32 1>, <uint32 2>)", "(v)"},
-        {"uint32 1", "(v)"},
+        {"(<'dark'>,)", "\"s\""},   {"(<int32 1>,)", "\"i\""},           {"(<true>,)", "\"b\""},
+        {"(<@au [1]>,)", "\"au\""}, {"(<<<uint32 1>>>,)", "\"v\""},  // deeper than any portal nests
+        {"('dark',)", "(v)"},       {"(<uint32 1>, <uint32 2>)", "(v)"}, {"uint32 1", "(v)"},
     };
     for (const auto& c : cases) {
         VariantPtr reply = parsed(c.reply);
