@@ -65,6 +65,8 @@ last_value() { grep "GET /report?event=$1&" "$log" 2>/dev/null | tail -n1 | sed 
 page_dark_is() { [[ "$(last_value scheme dark)" == "$1" ]]; }
 theme_is() { [[ "$(last_value theme theme)" == "$1" ]]; }
 theme_changes() { grep -c "GET /report?event=theme&theme=[a-z]*&when=change" "$log" 2>/dev/null; }
+# theme_changes_are <n>: n changes announced since the start's were counted.
+theme_changes_are() { [[ "$(theme_changes)" == "$((start_changes + $1))" ]]; }
 logged() { grep -q "$1" "$out"; }
 
 # Bounds, not timings: a change usually reaches the page within a second,
@@ -77,25 +79,29 @@ start_hosted_server "$server" "$root" "$port" "$cert" "$key" "$log" || exit 1
 start_portal 1
 start_program
 check "start: the page loaded" wait_until 200 grep -q "GET /report?event=scheme&" "$log"
-check "start: the page prefers dark ($(last_value scheme dark))" wait_until "$change_bound" page_dark_is true
+check "start: the page prefers dark" wait_until "$change_bound" page_dark_is true
 check "start: the window's theme is dark" wait_until "$change_bound" theme_is dark
 check "start: the portal was read with ReadOne" grep -q "call ReadOne org.freedesktop.appearance color-scheme" "$portal_out"
 check "start: the read was logged" logged "colour scheme: read (<uint32 1>,): prefer dark"
 
+# A portal slower than the first page would have announced one change.
+start_changes=$(theme_changes)
 switch_portal 2
 check "to light: the page follows" wait_until "$change_bound" page_dark_is false
 check "to light: the window announced its light theme" wait_until "$change_bound" theme_is light
+check "to light: ... once" wait_until "$change_bound" theme_changes_are 1
 check "to light: the change was logged" logged "colour scheme: changed to .* prefer light"
 
 switch_portal 1
 check "to dark: the page follows" wait_until "$change_bound" page_dark_is true
 check "to dark: the window announced its dark theme" wait_until "$change_bound" theme_is dark
+check "to dark: ... once" wait_until "$change_bound" theme_changes_are 2
 
 # No preference gives the toolkit's own choice back: light under Xvfb.
 switch_portal 0
 check "no preference: the page is back to the toolkit's light" wait_until "$change_bound" page_dark_is false
-changes=$(theme_changes)
-check "each switch was one theme change ($changes)" test "$changes" -eq 3
+check "no preference: the window announced its light theme, once" wait_until "$change_bound" theme_changes_are 3
+check "no preference: ... light" theme_is light
 check "the page loaded once" test "$(grep -c 'GET / ' "$log")" -eq 1
 stop_program
 stop_portal
