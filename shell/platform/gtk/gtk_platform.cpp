@@ -156,6 +156,9 @@ Result<std::unique_ptr<PlatformWindow>> GtkPlatform::create_window(const WindowO
     auto window = GtkWindowImpl::create(*this, options, std::move(callbacks));
     if (!window) return std::move(window).error();
     windows_.push_back(window->get());
+    // A window that names its theme is the application's choice, and the
+    // desktop's preference no longer overrides it.
+    if (options.theme) color_scheme_watch_.reset();
     return std::unique_ptr<PlatformWindow>(std::move(window).value());
 }
 
@@ -211,6 +214,7 @@ void GtkPlatform::on_startup(GApplication* application, gpointer self) noexcept 
     g_application_hold(application);
     platform->started_ = true;
     platform->held_ = true;
+    guarded("desktop colour scheme", [platform] { platform->follow_desktop_color_scheme(); });
 }
 
 void GtkPlatform::on_activate(GApplication*, gpointer self) noexcept {
