@@ -61,7 +61,7 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, Web
     return FALSE;  // the engine shows the menu
 }
 
-void on_open_link(GSimpleAction*, GVariant* parameter, gpointer data) noexcept {
+void on_open_link_activated(GSimpleAction*, GVariant* parameter, gpointer data) noexcept {
     auto* state = static_cast<ContextMenuState*>(data);
     guarded("open link in browser", [&] {
         if (parameter && g_variant_is_of_type(parameter, G_VARIANT_TYPE_STRING) && state->on_open_link)
@@ -78,7 +78,7 @@ void install_context_menu(WebKitWebView* view, OpenLinkHandler on_open_link) {
     // handlers are gone.
     auto* state = new ContextMenuState{std::move(on_open_link), GObjectPtr<GSimpleAction>::adopt(g_simple_action_new(
                                                                     "open-link-in-browser", G_VARIANT_TYPE_STRING))};
-    g_signal_connect(state->open_link.get(), "activate", G_CALLBACK(on_open_link), state);
+    g_signal_connect(state->open_link.get(), "activate", G_CALLBACK(on_open_link_activated), state);
     g_object_set_data_full(G_OBJECT(view), kMenuKey, state, free_state);
     g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), state);
 }
