@@ -300,6 +300,10 @@ int main(int argc, char** argv) {
     auto result = run_page_test_session(settings);
     if (!result) return 1;
     std::cerr << "page report: " << result->report.dump() << "\n";
+    for (const auto& [step, menu] : *seen) {
+        std::cerr << "menu " << step << ": entries " << json(menu.entries).dump() << ", labels on screen "
+                  << json(menu.labels_on_screen).dump() << "\n";
+    }
     const auto opened = opened_addresses(opener_log);
     std::filesystem::remove(opener_log);
 
