@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "shell/platform/gtk/c_boundary.h"
 #include "shell/platform/gtk/debug_log.h"
 #include "shell/platform/gtk/spelling_languages.h"
 
@@ -30,6 +31,37 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
+constexpr char kPendingKey[] = "zarn-spelling-languages";
+
+// Loading the dictionaries takes the engine's checker about a tenth of a
+// second on the main thread, so it waits until the loop has nothing else
+// to do rather than hold up the first page.
+struct PendingLanguages {
+    WebKitWebContext* context;
+    std::vector<std::string> languages;
+    guint source = 0;
+
+    ~PendingLanguages() {
+        if (source != 0) g_source_remove(source);
+    }
+};
+
+gboolean apply_languages(gpointer data) noexcept {
+    auto* pending = static_cast<PendingLanguages*>(data);
+    pending->source = 0;
+    guarded("spell-checking languages", [pending] {
+        std::vector<const char*> list;
+        for (const auto& language : pending->languages) list.push_back(language.c_str());
+        list.push_back(nullptr);
+        webkit_web_context_set_spell_checking_languages(pending->context, list.data());
+        webkit_web_context_set_spell_checking_enabled(pending->context, TRUE);
+        debug_log([pending] { return "spell-checking in " + joined(pending->languages); });
+    });
+    return G_SOURCE_REMOVE;
+}
+
+void free_pending(gpointer data) noexcept { delete static_cast<PendingLanguages*>(data); }
+
 }  // namespace
 
 std::vector<std::string> installed_hunspell_dictionaries() {
@@ -48,17 +80,15 @@ std::vector<std::string> installed_hunspell_dictionaries() {
 void enable_spell_checking(WebKitWebContext* context) {
     std::vector<std::string> locale_names;
     for (const char* const* name = g_get_language_names(); *name; ++name) locale_names.emplace_back(*name);
-    const std::vector<std::string> languages = spelling_languages(locale_names, installed_hunspell_dictionaries());
+    std::vector<std::string> languages = spelling_languages(locale_names, installed_hunspell_dictionaries());
     if (languages.empty()) {
         debug_log([&] { return "spell-checking off: no dictionary for " + joined(locale_names); });
         return;
     }
-    std::vector<const char*> list;
-    for (const auto& language : languages) list.push_back(language.c_str());
-    list.push_back(nullptr);
-    webkit_web_context_set_spell_checking_languages(context, list.data());
-    webkit_web_context_set_spell_checking_enabled(context, TRUE);
-    debug_log([&] { return "spell-checking in " + joined(languages); });
+    // Kept with the context, which removes the source if it goes first.
+    auto* pending = new PendingLanguages{context, std::move(languages)};
+    pending->source = g_idle_add_full(G_PRIORITY_LOW, apply_languages, pending, nullptr);
+    g_object_set_data_full(G_OBJECT(context), kPendingKey, pending, free_pending);
 }
 
 }  // namespace zarn::platform::gtk

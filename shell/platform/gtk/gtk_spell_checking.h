@@ -23,7 +23,8 @@ std::vector<std::string> installed_hunspell_dictionaries();
 
 // Turns spell-checking on for every view of `context` in the locale's
 // languages that have a dictionary, or leaves it off; says which in the
-// debug log.
+// debug log. The choice is made now; the engine loads the dictionaries
+// once the main loop is idle.
 void enable_spell_checking(WebKitWebContext* context);
 
 }  // namespace zarn::platform::gtk
