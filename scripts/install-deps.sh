@@ -10,6 +10,8 @@ packages=(
   libpcre2-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   # the page process's sandbox: bubblewrap and the filtered session bus
   bubblewrap xdg-dbus-proxy
+  # the American English dictionary that spell-checking uses (and its page test needs)
+  hunspell-en-us
   # fuzzing (libFuzzer) and the sanitizer builds (clang's runtimes), the source format
   clang libclang-rt-14-dev clang-format
   # a display, a window manager and a session bus for running and testing

@@ -5,6 +5,8 @@
 #include <optional>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "services/opener/detached_process.h"
 #include "services/opener/open_scope.h"
 #include "services/opener/program_choice.h"
@@ -55,6 +57,23 @@ struct OpenerService::Launcher {
 namespace {
 
 constexpr const char* kOpen = "open";
+
+// Where the outcome of an open that no page asked for goes: nobody waits
+// for it, so a refusal or a failed start is only told on standard error
+// (without the address, which is the user's business).
+class UnattendedReply : public platform::BridgeReply {
+public:
+    explicit UnattendedReply(std::string what) : what_(std::move(what)) {}
+    void resolve(std::string /*json_value*/) override {}
+    void reject(std::string json_value) override {
+        const auto message = nlohmann::json::parse(json_value, nullptr, false);
+        const std::string text = message.is_string() ? message.get<std::string>() : json_value;
+        std::fprintf(stderr, "zarn: %s was not opened: %s\n", what_.c_str(), text.c_str());
+    }
+
+private:
+    std::string what_;
+};
 
 // The scheme of a canonical address (the engine gives it in lower case).
 bool is_external_scheme(const std::string& url) {
@@ -133,6 +152,13 @@ bool OpenerService::on_new_window_request(app::App& /*app*/, app::Window& /*wind
             std::fprintf(stderr, "zarn: a new-window address was not opened: %s\n", started.error().message.c_str());
     });
     return true;
+}
+
+bool OpenerService::on_open_link_externally(app::App& app, app::Window& window, const std::string& url) {
+    app::CommandCall call{std::string("plugin:shell|") + kOpen, nlohmann::json{{"path", url}},
+                          app.get_window(window.label()),
+                          app::CommandReply(std::make_unique<UnattendedReply>("a link from the context menu"))};
+    return handle_command(app, kOpen, call);
 }
 
 }  // namespace zarn::services

@@ -14,6 +14,9 @@
 //                       anyway they refuse too.
 // New-window requests of a web view send http, https, mailto and tel
 // addresses to the desktop's opener once and drop every other address.
+// "Open Link in Browser" from a web view's context menu takes the page's own
+// path: it is an `open` call with the link's address, so the open scope
+// admits or refuses it exactly as it would a page's call.
 //
 // Threads: everything here is called on the main thread. Argument errors are
 // answered at once; the scope test and the start run on the service's task
@@ -45,6 +48,7 @@ public:
     std::vector<std::string> page_scripts() const override;
     bool handle_command(app::App& app, std::string_view command, app::CommandCall& call) override;
     bool on_new_window_request(app::App& app, app::Window& window, const std::string& url) override;
+    bool on_open_link_externally(app::App& app, app::Window& window, const std::string& url) override;
 
     struct Launcher;
 

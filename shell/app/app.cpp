@@ -171,6 +171,13 @@ Result<std::shared_ptr<Window>> App::create_window(const WindowDefinition& defin
             if (service->on_new_window_request(*this, *window, url)) return;
         }
     };
+    callbacks.on_open_link_externally = [this, label](const std::string& url) {
+        auto window = get_window(label);
+        if (!window) return;
+        for (auto& service : services_) {
+            if (service->on_open_link_externally(*this, *window, url)) return;
+        }
+    };
     callbacks.on_load_failed = [this, label](const platform::LoadFailure& failure) {
         auto* recovery = this->recovery(label);
         return recovery && recovery->on_load_failed(failure);

@@ -38,6 +38,10 @@ public:
     // refused. Returns true when the service took the address; later
     // services are then not asked.
     virtual bool on_new_window_request(App& /*app*/, Window& /*window*/, const std::string& /*url*/) { return false; }
+    // The user asked, from the context menu of `window`'s web view, to
+    // open the link `url` with the desktop's default handler. Returns true
+    // when the service took the address; later services are then not asked.
+    virtual bool on_open_link_externally(App& /*app*/, Window& /*window*/, const std::string& /*url*/) { return false; }
 
     // Runs `command` if the service has it and returns true; returns false,
     // leaving the call untouched, when it has no such command.

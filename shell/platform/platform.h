@@ -29,6 +29,10 @@ struct WindowCallbacks {
     // navigation, window.open) at `url`, the engine's canonical address. The
     // backend never opens one: it refuses the request and reports it here.
     std::function<void(const std::string& url)> on_new_window_request;
+    // The user chose "Open Link in Browser" from the web view's context menu
+    // on a link to `url` (http, https, mailto or tel), the engine's
+    // canonical address. The backend opens nothing itself.
+    std::function<void(const std::string& url)> on_open_link_externally;
     // A top-level load failed (see LoadFailure). Returns true when the shell
     // takes care of it; the backend then shows nothing of its own for it and
     // the previous page stays until the shell loads another.

@@ -165,6 +165,11 @@ void FakeWindow::request_new_window(const std::string& url) {
     if (callbacks_.on_new_window_request) callbacks_.on_new_window_request(url);
 }
 
+void FakeWindow::choose_open_link_externally(const std::string& url) {
+    log_.push_back("open link externally " + url);
+    if (callbacks_.on_open_link_externally) callbacks_.on_open_link_externally(url);
+}
+
 void FakeWindow::post_bridge_message(BridgeMessage message, std::unique_ptr<BridgeReply> reply) {
     if (callbacks_.on_bridge_message) callbacks_.on_bridge_message(std::move(message), std::move(reply));
 }

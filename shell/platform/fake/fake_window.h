@@ -112,6 +112,9 @@ public:
     // The page asks for a new window at `url`; like the real backend, the
     // fake opens none and reports the address.
     void request_new_window(const std::string& url);
+    // The user chooses "Open Link in Browser" on a link to `url` in the
+    // web view's context menu.
+    void choose_open_link_externally(const std::string& url);
     // Where current_monitor() looks for the monitor the window is on (the
     // platform's list, set when the platform creates the window).
     void use_monitors(std::function<Result<std::vector<Monitor>>()> monitors) { monitors_ = std::move(monitors); }

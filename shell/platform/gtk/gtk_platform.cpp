@@ -10,6 +10,7 @@
 #include "shell/platform/gtk/c_boundary.h"
 #include "shell/platform/gtk/debug_log.h"
 #include "shell/platform/gtk/gtk_monitors.h"
+#include "shell/platform/gtk/gtk_spell_checking.h"
 #include "shell/platform/gtk/gtk_window.h"
 
 namespace zarn::platform::gtk {
@@ -99,6 +100,7 @@ Result<void> GtkPlatform::create_web_context() {
     // Also starts the network process now, beside the first page's load,
     // instead of when the first network request needs it.
     for (const auto& host : settings_.warm_up_hosts) webkit_web_context_prefetch_dns(context_.get(), host.c_str());
+    enable_spell_checking(context_.get());
     return success();
 }
 

@@ -9,6 +9,7 @@
 #include "shell/platform/gtk/debug_log.h"
 #include "shell/platform/gtk/gtk_about_dialog.h"
 #include "shell/platform/gtk/gtk_bridge.h"
+#include "shell/platform/gtk/gtk_context_menu.h"
 #include "shell/platform/gtk/gtk_menu_bar.h"
 #include "shell/platform/gtk/gtk_new_window_policy.h"
 #include "shell/platform/gtk/gtk_platform.h"
@@ -130,6 +131,7 @@ void GtkWindowImpl::build(const WindowOptions& options) {
 
     connect_signals();
     install_new_window_policy(web_view_.get(), callbacks_.on_new_window_request);
+    install_context_menu(web_view_.get(), callbacks_.on_open_link_externally);
     webkit_web_view_load_uri(web_view_.get(), options.url.c_str());
 }
 
