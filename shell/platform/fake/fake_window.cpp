@@ -1,6 +1,7 @@
 #include "shell/platform/fake/fake_window.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace zarn::platform {
 
@@ -136,6 +137,17 @@ Result<void> FakeWindow::reload() {
     return success();
 }
 
+Result<void> FakeWindow::set_zoom(double level) {
+    if (auto ok = check("set_zoom"); !ok) return ok;
+    std::ostringstream entry;
+    entry << "zoom " << label() << " " << level;
+    log_.push_back(entry.str());
+    state_.zoom = level;
+    return success();
+}
+
+Result<double> FakeWindow::zoom() const { return query("zoom", state_.zoom); }
+
 Result<void> FakeWindow::deliver_page_event(const std::string& delivery_json) {
     if (auto ok = check("deliver_page_event"); !ok) return ok;
     page_events_.push_back(delivery_json);
@@ -163,6 +175,10 @@ void FakeWindow::emit_web_process_exit(WebProcessExit reason) {
 void FakeWindow::request_new_window(const std::string& url) {
     log_.push_back("new window request " + url);
     if (callbacks_.on_new_window_request) callbacks_.on_new_window_request(url);
+}
+
+void FakeWindow::request_zoom(ZoomChange change) {
+    if (callbacks_.on_zoom_request) callbacks_.on_zoom_request(change);
 }
 
 void FakeWindow::post_bridge_message(BridgeMessage message, std::unique_ptr<BridgeReply> reply) {
