@@ -18,7 +18,7 @@ struct ZoomGestures {
 using SharedGestures = std::shared_ptr<ZoomGestures>;
 
 bool only_ctrl(GdkModifierType modifiers) {
-    const auto held = static_cast<guint>(modifiers) & gtk_accelerator_get_default_mod_mask();
+    const auto held = static_cast<guint>(modifiers) & static_cast<guint>(gtk_accelerator_get_default_mod_mask());
     return (held & ~static_cast<guint>(GDK_SHIFT_MASK)) == GDK_CONTROL_MASK;
 }
 
@@ -33,8 +33,9 @@ void report(ZoomGestures& gestures, ZoomChange change, int times) {
 guint first_layout_keyval(const GdkEventKey* event) {
     guint keyval = 0;
     GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
-    if (!gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, static_cast<GdkModifierType>(event->state),
-                                             0, &keyval, nullptr, nullptr, nullptr))
+    if (!gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode,
+                                             static_cast<GdkModifierType>(event->state), 0, &keyval, nullptr, nullptr,
+                                             nullptr))
         return 0;
     return keyval;
 }

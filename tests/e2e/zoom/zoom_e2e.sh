@@ -74,7 +74,7 @@ check "run 1: no zoom-state file yet" test ! -e "$zoom_file"
 
 press_keys "$window" ctrl+plus
 press_keys "$window" ctrl+plus
-check "keys: the page is at 125% ($(last_report resize))" wait_for_resize_to 1.25
+check "keys: the page is at 125%" wait_for_resize_to 1.25
 check "keys: the level is written" wait_until 50 file_says 1.25
 # A key the program leaves alone reaches the page; the zoom keys did not.
 press_keys "$window" ctrl+b
@@ -83,10 +83,10 @@ check "keys: the page saw no zoom key ($(grep 'event=key' "$log" | tr '\n' ' '))
   test "$(grep 'event=key' "$log" | grep -vc 'key=b&')" -eq 0
 
 ctrl_wheel 4
-check "wheel: one notch away zooms in one step, to 150% ($(last_report resize))" wait_for_resize_to 1.5
+check "wheel: one notch away zooms in one step, to 150%" wait_for_resize_to 1.5
 ctrl_wheel 5
 ctrl_wheel 5
-check "wheel: two notches back, to 110% ($(last_report resize))" wait_for_resize_to 1.1
+check "wheel: two notches back, to 110%" wait_for_resize_to 1.1
 ctrl_wheel 4
 check "wheel: ... and one away again, to 125%" wait_for_resize_to 1.25
 check "wheel: the page saw no Ctrl+wheel" test "$(reported ctrl-wheel)" -eq 0
@@ -102,7 +102,7 @@ first_load=$(grep -n 'load committed' "$out" | head -n1 | cut -d: -f1)
 check "run 2: the view had the level before the loading screen committed (lines $first_zoom, $first_load)" \
   test -n "$first_zoom" -a -n "$first_load" -a "${first_zoom:-0}" -lt "${first_load:-0}"
 press_keys "$window" ctrl+0
-check "reset: Ctrl+0 brings back 100% ($(last_report resize))" wait_for_resize_to 1
+check "reset: Ctrl+0 brings back 100%" wait_for_resize_to 1
 check "reset: the level is written" wait_until 50 file_says 1.0
 stop_program
 
@@ -114,7 +114,7 @@ check "corrupt: ... at 100% ($(last_report first))" zoomed_by first 1
 check "corrupt: the program gave the view no level" bash -c "! grep -q 'zoom level' '$out'"
 check "corrupt: the file is left alone" test "$(cat "$zoom_file")" = '{"main": 1.25'
 press_keys "$window" ctrl+minus
-check "corrupt: Ctrl+minus zooms out to 90% ($(last_report resize))" wait_for_resize_to 0.9
+check "corrupt: Ctrl+minus zooms out to 90%" wait_for_resize_to 0.9
 check "corrupt: the next change replaces the file" wait_until 50 file_says 0.9
 stop_program
 check "the program ended cleanly (status $exit_status)" test "$exit_status" = 0

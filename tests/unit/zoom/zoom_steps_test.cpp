@@ -23,12 +23,20 @@ TEST(ZoomSteps, GesturesMoveOneStepAndStopAtTheEnds) {
         double to;
     };
     const Case cases[] = {
-        {ZoomChange::In, 1.0, 1.1},    {ZoomChange::In, 1.1, 1.25},   {ZoomChange::In, 2.5, 3.0},
-        {ZoomChange::In, 3.0, 3.0},    {ZoomChange::Out, 1.0, 0.9},   {ZoomChange::Out, 0.75, 0.67},
-        {ZoomChange::Out, 0.67, 0.5},  {ZoomChange::Out, 0.5, 0.5},   {ZoomChange::Reset, 2.5, 1.0},
-        {ZoomChange::Reset, 0.5, 1.0}, {ZoomChange::Reset, 1.0, 1.0},
+        {ZoomChange::In, 1.0, 1.1},
+        {ZoomChange::In, 1.1, 1.25},
+        {ZoomChange::In, 2.5, 3.0},
+        {ZoomChange::In, 3.0, 3.0},
+        {ZoomChange::Out, 1.0, 0.9},
+        {ZoomChange::Out, 0.75, 0.67},
+        {ZoomChange::Out, 0.67, 0.5},
+        {ZoomChange::Out, 0.5, 0.5},
+        {ZoomChange::Reset, 2.5, 1.0},
+        {ZoomChange::Reset, 0.5, 1.0},
+        {ZoomChange::Reset, 1.0, 1.0},
         // From between two steps: the nearest one in that direction.
-        {ZoomChange::In, 1.3, 1.5},    {ZoomChange::Out, 1.3, 1.25},
+        {ZoomChange::In, 1.3, 1.5},
+        {ZoomChange::Out, 1.3, 1.25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "from " << c.from << " change " << static_cast<int>(c.change));
@@ -52,10 +60,11 @@ TEST(ZoomSteps, StoredValuesLandOnTheNearestStepOrNowhere) {
         std::optional<double> step;
     };
     const Case cases[] = {
-        {1.25, 1.25},   {0.67, 0.67},   {1.3, 1.25},         {1.4, 1.5},           {0.666667, 0.67},
-        {2.9, 3.0},     {0.5, 0.5},     {3.0, 3.0},          {1.05, 1.0},  // halfway: the lower
-        {0.49, std::nullopt},           {3.01, std::nullopt}, {0.0, std::nullopt}, {-1.0, std::nullopt},
-        {nan, std::nullopt},            {infinity, std::nullopt},
+        {1.25, 1.25},         {0.67, 0.67},         {1.3, 1.25},
+        {1.4, 1.5},           {0.666667, 0.67},     {2.9, 3.0},
+        {0.5, 0.5},           {3.0, 3.0},           {1.05, 1.0},  // halfway: the lower
+        {0.49, std::nullopt}, {3.01, std::nullopt}, {0.0, std::nullopt},
+        {-1.0, std::nullopt}, {nan, std::nullopt},  {infinity, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "value " << c.value);
