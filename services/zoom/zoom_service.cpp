@@ -36,7 +36,8 @@ void ZoomService::on_window_created(app::App& /*app*/, app::Window& window) {
     if (saved != kDefaultZoom) (void)window.native().set_zoom(saved);
 }
 
-void ZoomService::on_zoom_request(app::App& /*app*/, app::Window& window, platform::ZoomChange change) {
+void ZoomService::on_zoom_request(app::App& app, app::Window& window, platform::ZoomChange change) {
+    app.affinity().check("ZoomService::on_zoom_request");
     const double current = level(window.label());
     const double next = zoom_after(change, current);
     if (next == current) return;

@@ -17,8 +17,13 @@ struct ZoomGestures {
 };
 using SharedGestures = std::shared_ptr<ZoomGestures>;
 
+// The modifiers that make a different shortcut. Lock keys (Caps Lock, Num
+// Lock) and AltGr, which some layouts need to type plus or minus, do not.
+constexpr guint kShortcutModifiers =
+    GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_MOD4_MASK | GDK_SUPER_MASK | GDK_HYPER_MASK | GDK_META_MASK;
+
 bool only_ctrl(GdkModifierType modifiers) {
-    const auto held = static_cast<guint>(modifiers) & static_cast<guint>(gtk_accelerator_get_default_mod_mask());
+    const guint held = static_cast<guint>(modifiers) & kShortcutModifiers;
     return (held & ~static_cast<guint>(GDK_SHIFT_MASK)) == GDK_CONTROL_MASK;
 }
 

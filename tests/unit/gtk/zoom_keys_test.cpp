@@ -1,5 +1,5 @@
 // Which keys the window takes as zoom gestures: Ctrl (Shift allowed, lock
-// keys ignored) with plus, "=", minus, 0 or their keypad keys.
+// keys and AltGr ignored) with plus, "=", minus, 0 or their keypad keys.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -32,6 +32,8 @@ TEST(ZoomKeys, CtrlWithTheZoomKeysAndNothingElse) {
         {GDK_KEY_0, GDK_SHIFT_MASK, std::nullopt},
         {GDK_KEY_plus, with(ctrl, GDK_MOD1_MASK), std::nullopt},  // Alt
         {GDK_KEY_0, with(ctrl, GDK_SUPER_MASK), std::nullopt},
+        {GDK_KEY_0, with(ctrl, GDK_MOD4_MASK), std::nullopt},         // Super, as X reports it
+        {GDK_KEY_minus, with(ctrl, GDK_MOD5_MASK), ZoomChange::Out},  // AltGr
         {GDK_KEY_1, ctrl, std::nullopt},
         {GDK_KEY_r, ctrl, std::nullopt},
     };
