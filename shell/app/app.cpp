@@ -178,6 +178,11 @@ Result<std::shared_ptr<Window>> App::create_window(const WindowDefinition& defin
             if (service->on_open_link_externally(*this, *window, url)) return;
         }
     };
+    callbacks.on_zoom_request = [this, label](platform::ZoomChange change) {
+        auto window = get_window(label);
+        if (!window) return;
+        for (auto& service : services_) service->on_zoom_request(*this, *window, change);
+    };
     callbacks.on_load_failed = [this, label](const platform::LoadFailure& failure) {
         auto* recovery = this->recovery(label);
         return recovery && recovery->on_load_failed(failure);

@@ -11,6 +11,7 @@
 #include "shell/app/run_event.h"
 #include "shell/core/result.h"
 #include "shell/platform/window_events.h"
+#include "shell/platform/zoom_gesture.h"
 
 namespace zarn::app {
 
@@ -42,6 +43,9 @@ public:
     // open the link `url` with the desktop's default handler. Returns true
     // when the service took the address; later services are then not asked.
     virtual bool on_open_link_externally(App& /*app*/, Window& /*window*/, const std::string& /*url*/) { return false; }
+    // The user asked to zoom `window`'s page (a zoom key or Ctrl with the
+    // wheel). Every service is told; the shell itself zooms nothing.
+    virtual void on_zoom_request(App& /*app*/, Window& /*window*/, platform::ZoomChange /*change*/) {}
 
     // Runs `command` if the service has it and returns true; returns false,
     // leaving the call untouched, when it has no such command.

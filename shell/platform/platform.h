@@ -17,6 +17,7 @@
 #include "shell/platform/platform_window.h"
 #include "shell/platform/window_events.h"
 #include "shell/platform/window_options.h"
+#include "shell/platform/zoom_gesture.h"
 
 namespace zarn::platform {
 
@@ -40,6 +41,10 @@ struct WindowCallbacks {
     // The web view's page process ended; the view is empty until it loads
     // or reloads a page, which starts a new process.
     std::function<void(WebProcessExit)> on_web_process_exited;
+    // The user asked to zoom the page: Ctrl with plus, minus or 0, or Ctrl
+    // with the wheel (one report per step). The backend handles these keys
+    // itself; the page never sees them.
+    std::function<void(ZoomChange)> on_zoom_request;
 };
 
 struct SchemeResponse {

@@ -78,6 +78,11 @@ public:
     // Loads the current page again, as the engine's reload does; after the
     // page process ended this starts a new one.
     virtual Result<void> reload() = 0;
+    // The web view's page zoom, 1.0 for 100%: everything on its pages is
+    // drawn larger or smaller, text and images alike, in every page the
+    // view shows from now on.
+    virtual Result<void> set_zoom(double level) = 0;
+    virtual Result<double> zoom() const = 0;
 
     // Menus.
     // Gives this window a menu bar of its own; nothing gives it the

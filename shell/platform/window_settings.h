@@ -46,7 +46,8 @@ struct WindowSettings {
     bool javascript_disabled = false;
     bool incognito = false;  // the web view keeps no cookies, cache or storage
     // Kept from the configuration; no effect on this desktop: dropped files
-    // always reach the page, and the page decides about zoom keys.
+    // always reach the page, and no zoom keys are added for the page. (The
+    // program's reading zoom, services/zoom, has keys of its own.)
     bool drag_drop_enabled = true;
     bool zoom_hotkeys_enabled = false;
 };

@@ -8,6 +8,7 @@
 #include "desktop/src/lib/hooks.h"
 #include "services/opener/opener_service.h"
 #include "services/window_state/window_state_service.h"
+#include "services/zoom/zoom_service.h"
 #include "shell/app/app_builder.h"
 #include "shell/app/context_thread.h"
 #include "shell/app/fatal.h"
@@ -24,6 +25,7 @@ void run(const BuildSettings& settings) {
     app::AppBuilder builder;
     builder.add_service(std::make_unique<services::OpenerService>(settings.opener_program))
         .add_service(std::move(window_state))
+        .add_service(std::make_unique<services::ZoomService>())
         .on_page_load(page_load_hook)
         .setup(make_setup_hook(settings.hosted_app_url, std::move(save_states)))
         .invoke_handler(dispatch_command)

@@ -1,6 +1,7 @@
 #include "shell/platform/fake/fake_window.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace zarn::platform {
 
@@ -136,6 +137,17 @@ Result<void> FakeWindow::reload() {
     return success();
 }
 
+Result<void> FakeWindow::set_zoom(double level) {
+    if (auto ok = check("set_zoom"); !ok) return ok;
+    std::ostringstream entry;
+    entry << "zoom " << label() << " " << level;
+    log_.push_back(entry.str());
+    state_.zoom = level;
+    return success();
+}
+
+Result<double> FakeWindow::zoom() const { return query("zoom", state_.zoom); }
+
 Result<void> FakeWindow::deliver_page_event(const std::string& delivery_json) {
     if (auto ok = check("deliver_page_event"); !ok) return ok;
     page_events_.push_back(delivery_json);
@@ -168,6 +180,10 @@ void FakeWindow::request_new_window(const std::string& url) {
 void FakeWindow::choose_open_link_externally(const std::string& url) {
     log_.push_back("open link externally " + url);
     if (callbacks_.on_open_link_externally) callbacks_.on_open_link_externally(url);
+}
+
+void FakeWindow::request_zoom(ZoomChange change) {
+    if (callbacks_.on_zoom_request) callbacks_.on_zoom_request(change);
 }
 
 void FakeWindow::post_bridge_message(BridgeMessage message, std::unique_ptr<BridgeReply> reply) {

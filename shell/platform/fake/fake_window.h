@@ -34,6 +34,7 @@ struct FakeWindowState {
     bool minimizable = true;
     Theme theme = Theme::Light;
     bool devtools_open = false;
+    double zoom = 1.0;
 };
 
 class FakeWindow : public PlatformWindow {
@@ -82,6 +83,8 @@ public:
     Result<void> load_url(const std::string& url) override;
     Result<std::string> url() const override;
     Result<void> reload() override;
+    Result<void> set_zoom(double level) override;
+    Result<double> zoom() const override;
     Result<void> set_menu_bar(std::optional<Menu> menu) override;
     Result<void> popup_menu(const Submenu& menu, std::optional<PopupPosition> at,
                             std::function<void(const std::string& id)> on_chosen) override;
@@ -115,6 +118,8 @@ public:
     // The user chooses "Open Link in Browser" on a link to `url` in the
     // web view's context menu.
     void choose_open_link_externally(const std::string& url);
+    // The user pressed a zoom key or turned the wheel under Ctrl.
+    void request_zoom(ZoomChange change);
     // Where current_monitor() looks for the monitor the window is on (the
     // platform's list, set when the platform creates the window).
     void use_monitors(std::function<Result<std::vector<Monitor>>()> monitors) { monitors_ = std::move(monitors); }

@@ -13,6 +13,7 @@
 #include "shell/platform/gtk/gtk_menu_bar.h"
 #include "shell/platform/gtk/gtk_new_window_policy.h"
 #include "shell/platform/gtk/gtk_platform.h"
+#include "shell/platform/gtk/gtk_zoom_gestures.h"
 
 namespace zarn::platform::gtk {
 namespace {
@@ -132,6 +133,7 @@ void GtkWindowImpl::build(const WindowOptions& options) {
     connect_signals();
     install_new_window_policy(web_view_.get(), callbacks_.on_new_window_request);
     install_context_menu(web_view_.get(), callbacks_.on_open_link_externally);
+    install_zoom_gestures(top, web_view_.get(), callbacks_.on_zoom_request);
     webkit_web_view_load_uri(web_view_.get(), options.url.c_str());
 }
 

@@ -71,6 +71,9 @@ public:
     Result<void> load_url(const std::string& url) override;
     Result<std::string> url() const override;
     Result<void> reload() override;
+    // The page zoom (gtk_window_zoom.cpp).
+    Result<void> set_zoom(double level) override;
+    Result<double> zoom() const override;
     Result<void> set_menu_bar(std::optional<Menu> menu) override;
     Result<void> popup_menu(const Submenu& menu, std::optional<PopupPosition> at,
                             std::function<void(const std::string& id)> on_chosen) override;
