@@ -14,6 +14,8 @@ packages=(
   xvfb xauth openbox dbus x11-utils xdotool wmctrl imagemagick
   # the local HTTPS server that stands in for the hosted app in tests
   python3 openssl
+  # a stand-in desktop notification server on the tests' session bus
+  python3-gi
   # building the Debian package (dpkg-shlibdeps) and checking what it installs
   dpkg-dev desktop-file-utils appstream lintian libglib2.0-bin
 )

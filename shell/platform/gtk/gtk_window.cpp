@@ -11,6 +11,7 @@
 #include "shell/platform/gtk/gtk_bridge.h"
 #include "shell/platform/gtk/gtk_menu_bar.h"
 #include "shell/platform/gtk/gtk_new_window_policy.h"
+#include "shell/platform/gtk/gtk_permission_requests.h"
 #include "shell/platform/gtk/gtk_platform.h"
 
 namespace zarn::platform::gtk {
@@ -130,6 +131,8 @@ void GtkWindowImpl::build(const WindowOptions& options) {
 
     connect_signals();
     install_new_window_policy(web_view_.get(), callbacks_.on_new_window_request);
+    install_permission_policy(web_view_.get(), callbacks_.on_permission_request);
+    platform_.notifications().attach(web_view_.get());
     webkit_web_view_load_uri(web_view_.get(), options.url.c_str());
 }
 
