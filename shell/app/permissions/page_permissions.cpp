@@ -27,7 +27,8 @@ std::vector<std::string> grantable_origins(const std::vector<std::string>& addre
     std::vector<std::string> origins;
     for (const auto& address : addresses) {
         std::string origin = tuple_origin(address);
-        if (!origin.empty() && std::ranges::find(origins, origin) == origins.end()) origins.push_back(std::move(origin));
+        if (!origin.empty() && std::ranges::find(origins, origin) == origins.end())
+            origins.push_back(std::move(origin));
     }
     return origins;
 }

@@ -127,8 +127,7 @@ void DesktopNotifications::show(WebKitWebView* view, WebKitNotification* notific
     GVariant* parameters = g_variant_new("(susssasa{sv}i)", product_name_.c_str(), 0u, identifier_.c_str(),
                                          title ? title : "", body ? body : "", &actions, &hints, -1);
     g_dbus_connection_call(bus_.get(), kServer, kServerPath, kServer, "Notify", parameters, G_VARIANT_TYPE("(u)"),
-                           G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), on_sent,
-                           new Sending{this, notification});
+                           G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), on_sent, new Sending{this, notification});
 }
 
 void DesktopNotifications::on_sent(GObject* bus, GAsyncResult* result, gpointer pending) noexcept {
@@ -180,8 +179,8 @@ void DesktopNotifications::close_on_desktop(guint32 id) {
                            nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
 }
 
-void DesktopNotifications::on_server_signal(GDBusConnection*, const char*, const char*, const char*,
-                                            const char* signal, GVariant* parameters, gpointer self) noexcept {
+void DesktopNotifications::on_server_signal(GDBusConnection*, const char*, const char*, const char*, const char* signal,
+                                            GVariant* parameters, gpointer self) noexcept {
     guarded("notification server signal", [&] {
         auto& owner = *static_cast<DesktopNotifications*>(self);
         guint32 id = 0;

@@ -5,11 +5,33 @@
 
 #include "shell/platform/gtk/c_boundary.h"
 #include "shell/platform/gtk/debug_log.h"
+#include "shell/platform/gtk/handle.h"
 
 namespace zarn::platform::gtk {
 namespace {
 
 constexpr char kPolicyKey[] = "zarn-permission-policy";
+
+// The engine puts every Notification.requestPermission() to the view, even
+// from a document that already holds the permission, and the answer then
+// replaces what the document held. So a document that holds an answer
+// (granted or denied) gets it back at once, as the standard has it, and
+// only one that has none asks. Page-visible: a page that works around it
+// only ever asks, and is denied.
+constexpr char kSettledPermissionScript[] = R"JS((() => {
+  const Notification = window.Notification;
+  if (typeof Notification !== "function" || typeof Notification.requestPermission !== "function") return;
+  const ask = Notification.requestPermission;
+  Object.defineProperty(Notification, "requestPermission", {
+    configurable: true, writable: true,
+    value: function requestPermission(callback) {
+      const held = Notification.permission;
+      if (held === "default") return ask.call(Notification, callback);
+      if (typeof callback === "function") queueMicrotask(() => callback(held));
+      return Promise.resolve(held);
+    },
+  });
+})();)JS";
 
 PermissionKind kind_of(WebKitPermissionRequest* request) {
     if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request)) return PermissionKind::Geolocation;
@@ -94,8 +116,8 @@ gboolean on_permission_query(WebKitWebView*, WebKitPermissionStateQuery* query, 
                             origin_text(webkit_permission_state_query_get_security_origin(query))};
     const bool granted = decide(handler, asked);
     debug_log([&] { return describe("permission query", asked, name, granted); });
-    webkit_permission_state_query_finish(query, granted ? WEBKIT_PERMISSION_STATE_GRANTED
-                                                        : WEBKIT_PERMISSION_STATE_DENIED);
+    webkit_permission_state_query_finish(query,
+                                         granted ? WEBKIT_PERMISSION_STATE_GRANTED : WEBKIT_PERMISSION_STATE_DENIED);
     return TRUE;
 }
 
@@ -108,6 +130,10 @@ void install_permission_policy(WebKitWebView* view, PermissionHandler decide) {
     // handlers are gone.
     auto* handler = new PermissionHandler(std::move(decide));
     g_object_set_data_full(G_OBJECT(view), kPolicyKey, handler, free_policy);
+    auto script =
+        UserScriptPtr::adopt(webkit_user_script_new(kSettledPermissionScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), script.get());
     g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), handler);
     g_signal_connect(view, "query-permission-state", G_CALLBACK(on_permission_query), handler);
 }

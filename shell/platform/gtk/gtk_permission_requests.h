@@ -9,11 +9,14 @@
 //
 // The origin reported is the engine's serialization of the top-level
 // page's origin: the engine's requests do not name the frame that asks.
-// Notification requests are the exception, because the engine remembers a
-// notification grant for the asking frame's own origin: for them no origin
-// is reported, so they are denied. The origins the shell grants
-// notifications are granted ahead of asking instead (see
-// gtk_desktop_notifications.h), and the engine asks only for other ones.
+// Notification requests are the exception. The engine keeps that
+// permission per origin of the asking frame, so granting a frame's request
+// because of the page around it could give notifications to a frame of
+// another origin. They are reported without an origin, and so denied. The
+// origins the shell grants notifications are granted before they ask
+// instead (see gtk_desktop_notifications.h), by exact origin, and a
+// document that already holds the permission is answered by a page script
+// without asking the engine, which would ask the view again.
 //
 // Main-thread only, like the view.
 

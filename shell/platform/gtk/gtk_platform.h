@@ -87,7 +87,7 @@ private:
     bool exiting_ = false;
     int exit_code_ = 0;
     std::unique_ptr<DesktopNotifications> notifications_;  // made by initialize
-    std::vector<GtkWindowImpl*> windows_;  // each removes itself when it goes
+    std::vector<GtkWindowImpl*> windows_;                  // each removes itself when it goes
     NetworkProcessWatch network_process_{[this] { on_network_process_exited(); }};
 };
 

@@ -64,8 +64,10 @@ wait_until 100 logged "event=frame-loaded" || fail_now "the foreign frame never 
 check "before asking, the hosted page may show notifications" logged "event=loaded&notification=granted"
 check "before asking, the foreign frame may not" bash -c '! grep -qF "event=frame-loaded&notification=granted" "$1"' _ "$log"
 check "the hosted page's position request is denied (PERMISSION_DENIED)" logged "event=geolocation&answer=error%3A1"
-check "the hosted page's camera request is refused" \
-  bash -c 'grep -qE "event=camera&answer=(rejected%3ANotAllowedError|unavailable)" "$1"' _ "$log"
+# Xvfb has no camera: the engine asks whether the page may use one and
+# then refuses for want of a device; the question's answer is the program's.
+check "the hosted page's camera request is refused" logged "event=camera&answer=rejected%3A"
+check "the camera question is answered denied" said "permission query: camera/microphone (camera) from $hosted: denied"
 check "the position request is logged with its origin and answer" \
   said "permission request: geolocation from $hosted: denied"
 
@@ -84,24 +86,33 @@ check "its notification reaches the desktop's server under the application's nam
   wait_until 100 noted "notify app=Zarn icon=to.zarn.desktop entry=to.zarn.desktop summary=Hosted title body=Hosted body"
 check "a click on the notification reaches the page" wait_until 100 logged "event=notification-clicked"
 
-# The foreign frame asks the same way and tries to show one anyway.
+# The foreign frame asks the same way and tries to show one anyway. (The
+# engine refuses a frame of another origin before the program is asked.)
 click_at 3
 wait_until 100 logged "event=frame-notification-permission" || fail_now "the foreign frame got no notification answer"
 check "the foreign frame's notification request is denied" \
-  logged "event=frame-notification-permission&permission=denied"
-check "the denied request is logged" \
-  said "permission request: notifications from an origin the engine does not name: denied"
-# The hosted page shows a second notification after the frame's attempt:
-# once it arrives, the frame's would have come before it.
+  logged "event=frame-notification-permission&permission=denied&top=false"
 click_at 1
 check "a later notification of the hosted page arrives" \
   wait_until 100 bash -c '(( $(grep -c "summary=Hosted title" "$1") == 2 ))' _ "$notes"
-check "nothing of the foreign frame reached the server" bash -c '! grep -qF "Foreign" "$1"' _ "$notes"
-check "exactly the hosted page's two notifications reached the server" test "$(grep -c '^notify ' "$notes")" -eq 2
+
+# The other origin's page in the whole window asks the program, and is denied.
+press_keys "$window" f
+wait_until 200 bash -c '(( $(grep -c "event=frame-loaded" "$1") == 2 ))' _ "$log" ||
+  fail_now "the other origin's page never loaded in the window"
+click_at 2
+wait_until 100 logged "top=true" || fail_now "the other origin's page got no notification answer"
+check "the other origin's page's notification request is denied" \
+  logged "event=frame-notification-permission&permission=denied&top=true"
+check "the denied request is logged" \
+  said "permission request: notifications from an origin the engine does not name: denied"
 
 kill -TERM "$app"
 wait_for_exit "$app" 300
 check "SIGTERM ends the program with status 0 (got $exit_status)" test "$exit_status" = 0
+# Whatever the program sent, it has sent by the time it has ended.
+check "nothing of the other origin reached the server" bash -c '! grep -qF "Foreign" "$1"' _ "$notes"
+check "exactly the hosted page's two notifications reached the server" test "$(grep -c '^notify ' "$notes")" -eq 2
 
 echo "--- notification server log"; cat "$notes"
 if ((failures > 0)); then

@@ -25,9 +25,9 @@ using ::testing::ElementsAre;
 constexpr const char* kHosted = "https://app.example:8443";
 
 constexpr std::array kAllKinds = {
-    PermissionKind::Geolocation,    PermissionKind::UserMedia,  PermissionKind::ScreenCapture,
+    PermissionKind::Geolocation,    PermissionKind::UserMedia,   PermissionKind::ScreenCapture,
     PermissionKind::Notifications,  PermissionKind::PointerLock, PermissionKind::ClipboardRead,
-    PermissionKind::MediaKeySystem, PermissionKind::DeviceInfo, PermissionKind::WebsiteDataAccess,
+    PermissionKind::MediaKeySystem, PermissionKind::DeviceInfo,  PermissionKind::WebsiteDataAccess,
     PermissionKind::Unknown,
 };
 
