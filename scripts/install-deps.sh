@@ -8,13 +8,16 @@ packages=(
   cmake g++ make pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libgdk-pixbuf-2.0-dev nlohmann-json3-dev libbrotli-dev
   libpcre2-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+  # the page process's sandbox: bubblewrap and the filtered session bus
+  bubblewrap xdg-dbus-proxy
   # fuzzing (libFuzzer) and the sanitizer builds (clang's runtimes), the source format
   clang libclang-rt-14-dev clang-format
   # a display, a window manager and a session bus for running and testing
   xvfb xauth openbox dbus x11-utils xdotool wmctrl imagemagick
   # the local HTTPS server that stands in for the hosted app in tests
   python3 openssl
-  # a stand-in desktop notification server on the tests' session bus
+  # the stand-in settings portal and notification server on the tests'
+  # session bus (GLib's D-Bus from Python)
   python3-gi
   # building the Debian package (dpkg-shlibdeps) and checking what it installs
   dpkg-dev desktop-file-utils appstream lintian libglib2.0-bin

@@ -72,3 +72,18 @@ wait_for_exit() {
   wait "$pid"
   exit_status=$?
 }
+
+# engine_process <program pid> <command name>: the program's engine process
+# of that name (WebKitWebProces, WebKitNetworkPr; the kernel keeps 15
+# characters), at any depth: the page process runs inside bubblewrap, two
+# levels below the program.
+engine_process() {
+  local parent=$1 name=$2 child found
+  for child in $(pgrep -P "$parent"); do
+    if [[ $(cat "/proc/$child/comm" 2>/dev/null) == "$name" ]]; then
+      echo "$child"; return 0
+    fi
+    found=$(engine_process "$child" "$name") && { echo "$found"; return 0; }
+  done
+  return 1
+}

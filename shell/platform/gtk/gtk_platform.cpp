@@ -85,6 +85,10 @@ Result<void> GtkPlatform::create_web_context() {
     auto data = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
         "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr));
     context_ = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(data.get()));
+    // Pages run in bubblewrap with a filtered bus (xdg-dbus-proxy): a page
+    // that takes over its web process still cannot read the user's files.
+    // Only possible before the first web process starts, which is here.
+    webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
     g_autofree char* cookie_file = g_build_filename(data_dir.c_str(), "cookies.sqlite", nullptr);
     webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data.get()),
                                                  cookie_file, WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
@@ -154,6 +158,9 @@ Result<std::unique_ptr<PlatformWindow>> GtkPlatform::create_window(const WindowO
     auto window = GtkWindowImpl::create(*this, options, std::move(callbacks));
     if (!window) return std::move(window).error();
     windows_.push_back(window->get());
+    // A window that names its theme is the application's choice, and the
+    // desktop's preference no longer overrides it.
+    if (options.theme) color_scheme_watch_.reset();
     return std::unique_ptr<PlatformWindow>(std::move(window).value());
 }
 
@@ -209,6 +216,7 @@ void GtkPlatform::on_startup(GApplication* application, gpointer self) noexcept 
     g_application_hold(application);
     platform->started_ = true;
     platform->held_ = true;
+    guarded("desktop colour scheme", [platform] { platform->follow_desktop_color_scheme(); });
 }
 
 void GtkPlatform::on_activate(GApplication*, gpointer self) noexcept {

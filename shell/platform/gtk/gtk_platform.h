@@ -16,9 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "shell/platform/gtk/gtk_dark_theme_preference.h"
 #include "shell/platform/gtk/gtk_desktop_notifications.h"
 #include "shell/platform/gtk/handle.h"
 #include "shell/platform/gtk/network_process_watch.h"
+#include "shell/platform/gtk/portal_color_scheme_watch.h"
 #include "shell/platform/platform.h"
 
 namespace zarn::platform::gtk {
@@ -67,6 +69,9 @@ private:
     void renew_trust();
     bool has_visible_windows() const;
     void on_network_process_exited();
+    // The desktop's colour scheme (gtk_platform_color_scheme.cpp).
+    void follow_desktop_color_scheme();
+    void on_desktop_color_scheme(ColorScheme scheme);
 
     static void on_startup(GApplication*, gpointer self) noexcept;
     static void on_activate(GApplication*, gpointer self) noexcept;
@@ -89,6 +94,8 @@ private:
     std::unique_ptr<DesktopNotifications> notifications_;  // made by initialize
     std::vector<GtkWindowImpl*> windows_;                  // each removes itself when it goes
     NetworkProcessWatch network_process_{[this] { on_network_process_exited(); }};
+    std::optional<DarkThemePreference> dark_theme_;
+    std::unique_ptr<PortalColorSchemeWatch> color_scheme_watch_;
 };
 
 }  // namespace zarn::platform::gtk

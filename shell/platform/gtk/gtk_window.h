@@ -80,6 +80,8 @@ public:
     void perform(StandardAction action);
     // Draws the menu bar again: the window's own, else the application's.
     void refresh_menu_bar();
+    // Tells the shell the window is now drawn with this theme.
+    void report_theme_changed(Theme theme);
 
 private:
     GtkWindowImpl(GtkPlatform& platform, std::string label, WindowCallbacks callbacks);

@@ -57,6 +57,10 @@ Result<Theme> GtkWindowImpl::theme() const {
     return Theme::Light;
 }
 
+void GtkWindowImpl::report_theme_changed(Theme theme) {
+    if (!destroyed_ && callbacks_.on_event) callbacks_.on_event(ThemeChanged{theme});
+}
+
 Result<std::optional<Monitor>> GtkWindowImpl::current_monitor() const {
     if (auto ok = check_alive(); !ok) return ok.error();
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window()));

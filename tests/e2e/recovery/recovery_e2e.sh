@@ -51,8 +51,8 @@ last_report() { grep "GET /report?event=$1[&? ]" "$log" | tail -n1; }
 hosted_href="href=https%3A%2F%2Flocalhost%3A$port%2F[& ]"
 offline_page="load committed: zarn://localhost/offline.html"
 # The engine's page process of this run, once it runs.
-web_process() { pgrep -P "$app" -f WebKitWebProcess | head -n1; }
-network_process() { pgrep -P "$app" -f WebKitNetworkProcess | head -n1; }
+web_process() { engine_process "$app" WebKitWebProces; }
+network_process() { engine_process "$app" WebKitNetworkPr; }
 # A route to a documentation network through the loopback device, added and
 # taken away: the system's network monitor reports both.
 nudge_network_monitor() {

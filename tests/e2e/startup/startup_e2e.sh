@@ -11,6 +11,9 @@ use_fresh_home
 home=$e2e_home
 trap 'kill "$app" "$server_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
 start_hosted_server "$server" "$root" "$port" "$cert" "$key" "$home/server.log" || exit 1
+private_file="$home/private-notes.txt"
+echo "not for pages" >"$private_file"
+mkdir -p "$XDG_CONFIG_HOME"
 "$binary" >"$home/out.log" 2>&1 &
 app=$!
 
@@ -55,6 +58,18 @@ done
 check "page background is light (mean $mean)" awk -v m="$mean" 'BEGIN { exit !(m > 0.8) }'
 check "page has dark text (dark share $dark)" awk -v d="$dark" 'BEGIN { exit !(d > 0.01 && d < 0.3) }'
 check "the page came from the hosted stand-in" grep -q "GET / " "$home/server.log"
+
+# The page process runs in the sandbox: a mount namespace of its own, whose
+# file system holds only the program's own data folders of the user's home,
+# not the user's files.
+web=$(engine_process "$app" WebKitWebProces)
+check "the page process runs (pid ${web:-none})" test -n "$web"
+check "the page process has a mount namespace of its own" \
+  test "$(readlink "/proc/$web/ns/mnt")" != "$(readlink "/proc/$app/ns/mnt")"
+check "the page process cannot see a file in the user's home" \
+  bash -c '[[ -d "/proc/$2/root/usr" && -f "$1" && ! -e "/proc/$2/root$1" ]]' _ "$private_file" "$web"
+check "nor the program's settings folder" \
+  bash -c '[[ -d "$1" && ! -e "/proc/$2/root$1" ]]' _ "$XDG_CONFIG_HOME" "$web"
 
 # A logout's SIGTERM ends the program with status 0 (in a sanitizer build,
 # a leak or other finding at exit changes it).

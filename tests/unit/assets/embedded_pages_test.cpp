@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "shell/assets/embedded_assets.h"
@@ -136,6 +137,52 @@ TEST(EmbeddedPages, MarkIsA68PointDrawingWithItsOwnDarkColours) {
           "@media (prefers-color-scheme: dark)", "#F8F8F8", "#070707"}) {
         EXPECT_NE(mark.find(part), std::string::npos) << part;
     }
+}
+
+// The colour that `property` ("fill", "stroke") takes in the first rule for
+// `selector` at or after `from`: its hex digits, in upper case.
+std::string mark_colour(const std::string& svg, std::size_t from, std::string_view selector,
+                        std::string_view property) {
+    const std::size_t rule = svg.find(std::string(selector) + " {", from);
+    if (rule == std::string::npos) return "no rule " + std::string(selector);
+    const std::size_t end = svg.find('}', rule);
+    const std::size_t value = svg.find(std::string(property) + ": #", rule);
+    if (value == std::string::npos || value > end) return "no " + std::string(property);
+    std::string hex = svg.substr(value + property.size() + 3, 6);
+    for (char& c : hex) c = static_cast<char>(g_ascii_toupper(c));
+    return hex;
+}
+
+std::string inverse_colour(const std::string& hex) {
+    static constexpr std::string_view kDigits = "0123456789ABCDEF";
+    std::string inverse;
+    for (char c : hex) {
+        const std::size_t digit = kDigits.find(c);
+        inverse += digit == std::string_view::npos ? '?' : kDigits[15 - digit];
+    }
+    return inverse;
+}
+
+// The engine draws an SVG image in the light scheme whatever the page's is,
+// so the pages draw the mark's dark look by inverting the image. That gives
+// the mark's own dark colours only while they are the exact inverse of its
+// light ones.
+TEST(EmbeddedPages, MarkInDarkModeIsTheInvertedImageOfItsLightColours) {
+    const std::string mark = read_page_source("favicon.svg");
+    const std::size_t dark = mark.find("@media (prefers-color-scheme: dark)");
+    ASSERT_NE(dark, std::string::npos);
+    for (const auto& [selector, property] : std::vector<std::pair<std::string_view, std::string_view>>{
+             {".tile", "fill"}, {".tile", "stroke"}, {".dot", "fill"}}) {
+        const std::string light_colour = mark_colour(mark.substr(0, dark), 0, selector, property);
+        EXPECT_EQ(mark_colour(mark, dark, selector, property), inverse_colour(light_colour))
+            << selector << " " << property << " is #" << light_colour << " in light mode";
+    }
+    const std::string css = read_page_source("styles.css");
+    const std::size_t media = css.rfind("@media (prefers-color-scheme: dark)");
+    const std::size_t rule = css.find(".app-icon img {", media);
+    ASSERT_NE(rule, std::string::npos) << "no rule for the mark in the dark-scheme query";
+    EXPECT_EQ(css.find("filter: invert(1);", rule), css.find("filter:", rule));
+    EXPECT_LT(css.find("filter: invert(1);", rule), css.find('}', rule));
 }
 
 }  // namespace
