@@ -18,7 +18,8 @@ packages=(
   xvfb xauth openbox dbus x11-utils xdotool wmctrl imagemagick
   # the local HTTPS server that stands in for the hosted app in tests
   python3 openssl
-  # the stand-in settings portal on the test's session bus (GLib's D-Bus from Python)
+  # the stand-in settings portal and notification server on the tests'
+  # session bus (GLib's D-Bus from Python)
   python3-gi
   # building the Debian package (dpkg-shlibdeps) and checking what it installs
   dpkg-dev desktop-file-utils appstream lintian libglib2.0-bin

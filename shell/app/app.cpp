@@ -6,6 +6,7 @@
 #include "shell/app/bridge_dispatcher.h"
 #include "shell/app/fatal.h"
 #include "shell/app/hex_color.h"
+#include "shell/app/permissions/page_permissions.h"
 #include "shell/assets/embedded_assets.h"
 
 namespace zarn::app {
@@ -189,6 +190,9 @@ Result<std::shared_ptr<Window>> App::create_window(const WindowDefinition& defin
     };
     callbacks.on_web_process_exited = [this, label](platform::WebProcessExit reason) {
         if (auto* recovery = this->recovery(label)) recovery->on_web_process_exited(reason);
+    };
+    callbacks.on_permission_request = [this](const platform::PermissionRequest& request) {
+        return grants_permission(request, description_.notification_origins);
     };
     auto options = window_options(definition);
     auto native = platform_.create_window(options, std::move(callbacks));

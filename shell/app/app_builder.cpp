@@ -3,6 +3,7 @@
 #include "shell/app/builtin/builtin_services.h"
 #include "shell/app/default_menu.h"
 #include "shell/app/local_pages.h"
+#include "shell/app/permissions/page_permissions.h"
 
 namespace zarn::app {
 
@@ -62,6 +63,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(platform::Platform& platform, App
     settings.trusted_certificate_pem = std::move(trusted_certificate_pem_);
     settings.trusted_host = std::move(trusted_host_);
     settings.warm_up_hosts = std::move(warm_up_hosts_);
+    settings.notification_origins = grantable_origins(description.notification_origins);
 
     auto app = std::make_unique<App>(platform, std::move(description), std::move(services), std::move(hooks_));
     settings.serve_local_page = [&app_ref = *app](const std::string& uri) { return serve_local_page(app_ref, uri); };

@@ -36,6 +36,9 @@ struct AppDescription {
     std::shared_ptr<acl::PermissionTable> permissions;
     // Scripts added to every page at document start, in order.
     std::vector<std::string> page_library_scripts;
+    // Origins whose pages may show desktop notifications; pages get no
+    // other permission (see permissions/page_permissions.h).
+    std::vector<std::string> notification_origins;
 };
 
 }  // namespace zarn::app

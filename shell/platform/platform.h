@@ -14,6 +14,7 @@
 #include "shell/platform/bridge_message.h"
 #include "shell/platform/geometry.h"
 #include "shell/platform/menu_model.h"
+#include "shell/platform/permission_request.h"
 #include "shell/platform/platform_window.h"
 #include "shell/platform/window_events.h"
 #include "shell/platform/window_options.h"
@@ -45,6 +46,9 @@ struct WindowCallbacks {
     // with the wheel (one report per step). The backend handles these keys
     // itself; the page never sees them.
     std::function<void(ZoomChange)> on_zoom_request;
+    // A page of the view asked for a permission; true grants it. Without a
+    // handler, and for a kind the backend does not know, it is denied.
+    std::function<bool(const PermissionRequest&)> on_permission_request;
 };
 
 struct SchemeResponse {
@@ -66,6 +70,10 @@ struct AppSettings {
     // Hosts the application visits right after start-up: the backend
     // resolves them while the first page loads.
     std::vector<std::string> warm_up_hosts;
+    // Origins whose pages may show desktop notifications: granted before
+    // they ask, by exact origin, frames included; every other origin that
+    // asks is reported through on_permission_request.
+    std::vector<std::string> notification_origins;
 };
 
 struct LoopCallbacks {

@@ -172,6 +172,10 @@ void FakeWindow::emit_web_process_exit(WebProcessExit reason) {
     if (callbacks_.on_web_process_exited) callbacks_.on_web_process_exited(reason);
 }
 
+bool FakeWindow::emit_permission_request(const PermissionRequest& request) {
+    return callbacks_.on_permission_request && callbacks_.on_permission_request(request);
+}
+
 void FakeWindow::request_new_window(const std::string& url) {
     log_.push_back("new window request " + url);
     if (callbacks_.on_new_window_request) callbacks_.on_new_window_request(url);

@@ -109,6 +109,9 @@ public:
     bool emit_load_failure(const LoadFailure& failure);
     // The page process ended: the view is empty until it loads again.
     void emit_web_process_exit(WebProcessExit reason);
+    // A page asks for a permission; returns the shell's answer (denied when
+    // nothing answers), as the real backend hands it to the engine.
+    bool emit_permission_request(const PermissionRequest& request);
     // Every load_url and reload, in order ("load <url>", "reload").
     const std::vector<std::string>& navigations() const { return navigations_; }
     void post_bridge_message(BridgeMessage message, std::unique_ptr<BridgeReply> reply);

@@ -71,6 +71,8 @@ Result<void> GtkPlatform::initialize(AppSettings settings) {
     g_signal_connect(application_.get(), "startup", G_CALLBACK(on_startup), this);
     g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
     if (auto ok = create_web_context(); !ok) return ok;
+    grant_notifications_ahead(context_.get(), settings_.notification_origins);
+    notifications_ = std::make_unique<DesktopNotifications>(settings_.identifier, settings_.product_name);
     return trust_test_certificate();
 }
 

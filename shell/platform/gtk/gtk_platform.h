@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "shell/platform/gtk/gtk_dark_theme_preference.h"
+#include "shell/platform/gtk/gtk_desktop_notifications.h"
 #include "shell/platform/gtk/handle.h"
 #include "shell/platform/gtk/network_process_watch.h"
 #include "shell/platform/gtk/portal_color_scheme_watch.h"
@@ -49,6 +50,7 @@ public:
     WebKitWebContext* web_context() const { return context_.get(); }
     GtkApplication* application() const { return application_.get(); }
     const Menu* menu() const { return menu_ ? &*menu_ : nullptr; }
+    DesktopNotifications& notifications() { return *notifications_; }
     void forget_window(GtkWindowImpl* window);
     // Tells the shell a menu bar item with this id was chosen.
     void report_menu_choice(const std::string& id);
@@ -89,7 +91,8 @@ private:
     bool ready_ = false;    // the first activate has been reported
     bool exiting_ = false;
     int exit_code_ = 0;
-    std::vector<GtkWindowImpl*> windows_;  // each removes itself when it goes
+    std::unique_ptr<DesktopNotifications> notifications_;  // made by initialize
+    std::vector<GtkWindowImpl*> windows_;                  // each removes itself when it goes
     NetworkProcessWatch network_process_{[this] { on_network_process_exited(); }};
     std::optional<DarkThemePreference> dark_theme_;
     std::unique_ptr<PortalColorSchemeWatch> color_scheme_watch_;

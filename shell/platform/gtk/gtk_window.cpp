@@ -12,6 +12,7 @@
 #include "shell/platform/gtk/gtk_context_menu.h"
 #include "shell/platform/gtk/gtk_menu_bar.h"
 #include "shell/platform/gtk/gtk_new_window_policy.h"
+#include "shell/platform/gtk/gtk_permission_requests.h"
 #include "shell/platform/gtk/gtk_platform.h"
 #include "shell/platform/gtk/gtk_zoom_gestures.h"
 
@@ -134,6 +135,8 @@ void GtkWindowImpl::build(const WindowOptions& options) {
     install_new_window_policy(web_view_.get(), callbacks_.on_new_window_request);
     install_context_menu(web_view_.get(), callbacks_.on_open_link_externally);
     install_zoom_gestures(top, web_view_.get(), callbacks_.on_zoom_request);
+    install_permission_policy(web_view_.get(), callbacks_.on_permission_request);
+    platform_.notifications().attach(web_view_.get());
     webkit_web_view_load_uri(web_view_.get(), options.url.c_str());
 }
 
