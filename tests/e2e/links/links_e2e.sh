@@ -30,8 +30,13 @@ records_at_least() { (( $(records) >= $1 )); }
 times_opened() { grep -cxF -- "$1" "$openers"; }
 last_opened() { tail -n 2 "$openers" | head -n 1; }
 
+# Both servers serve the same pages, which learn the two ports from ports.js.
+site=$work/site
+cp -r "$fixtures" "$site"
+echo "const appPort = $port, foreignPort = $foreign_port;" >"$site/ports.js"
+
 for server_port in "$port" "$foreign_port"; do
-  start_hosted_server "$server" "$fixtures" "$server_port" "$cert" "$key" "$log" || exit 1
+  start_hosted_server "$server" "$site" "$server_port" "$cert" "$key" "$log" || exit 1
   pids+=("$server_pid")
 done
 
