@@ -12,14 +12,37 @@
   var nextId = 1;
   var pending = new Map();
 
+  function settle(id, ok, value) {
+    var call = pending.get(id);
+    if (!call) return;
+    pending.delete(id);
+    if (ok) call.resolve(value);
+    else call.reject(value);
+  }
+
+  // Answers to text calls: "<id>:<answer JSON>", the answer being
+  // {"ok": <bool>, "value": <any>}.
+  window.addEventListener('__zarn_answer', function (event) {
+    var text = event.detail;
+    if (typeof text !== 'string') return;
+    var colon = text.indexOf(':');
+    var id = Number(text.slice(0, colon));
+    if (colon < 0 || !pending.has(id)) return;
+    var answer;
+    try {
+      answer = JSON.parse(text.slice(colon + 1));
+    } catch (error) {
+      answer = null;
+    }
+    if (answer !== null && typeof answer === 'object') settle(id, answer.ok === true, answer.value);
+    else settle(id, false, 'the answer could not be encoded');
+  });
+
+  // Answers to calls that carry raw bytes.
   window.addEventListener('__zarn_reply', function (event) {
     var answer = event.detail;
     if (answer === null || typeof answer !== 'object') return;
-    var call = pending.get(answer.id);
-    if (!call) return;
-    pending.delete(answer.id);
-    if (answer.ok === true) call.resolve(answer.value);
-    else call.reject(answer.value);
+    settle(answer.id, answer.ok === true, answer.value);
   });
 
   function copyBytes(value) {
@@ -27,23 +50,29 @@
     return new Uint8Array(value.buffer.slice(value.byteOffset, value.byteOffset + value.byteLength));
   }
 
+  // Arguments go to the bridge transport as text, "<id>:<command length>:
+  // <command><arguments JSON>": text crosses into the transport's world
+  // without being cloned. Raw bytes go as an object.
   function invoke(cmd, args) {
     return new Promise(function (resolve, reject) {
-      var detail = { id: nextId++, cmd: String(cmd) };
+      var id = nextId++;
+      var command = String(cmd);
       if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) {
-        detail.bytes = copyBytes(args);
-      } else {
-        var json;
-        try {
-          json = JSON.stringify(args === undefined ? {} : args);
-        } catch (error) {
-          reject('invalid arguments for command ' + detail.cmd + ': ' + error.message);
-          return;
-        }
-        detail.json = json === undefined ? 'null' : json;
+        pending.set(id, { resolve: resolve, reject: reject });
+        var detail = { id: id, cmd: command, bytes: copyBytes(args) };
+        window.dispatchEvent(new CustomEvent('__zarn_invoke', { detail: detail }));
+        return;
       }
-      pending.set(detail.id, { resolve: resolve, reject: reject });
-      window.dispatchEvent(new CustomEvent('__zarn_invoke', { detail: detail }));
+      var json;
+      try {
+        json = JSON.stringify(args === undefined ? {} : args);
+      } catch (error) {
+        reject('invalid arguments for command ' + command + ': ' + error.message);
+        return;
+      }
+      pending.set(id, { resolve: resolve, reject: reject });
+      var text = id + ':' + command.length + ':' + command + (json === undefined ? 'null' : json);
+      window.dispatchEvent(new CustomEvent('__zarn_call', { detail: text }));
     });
   }
 

@@ -68,8 +68,14 @@ void GtkBridgeReply::reject(std::string json_value) { answer(false, json_value);
 
 void GtkBridgeReply::answer(bool ok, const std::string& json_value) {
     if (!reply_) return;
-    std::string envelope = std::string(ok ? "{\"ok\":true,\"value\":" : "{\"ok\":false,\"value\":") + json_value + "}";
-    GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context_.get(), envelope.c_str()));
+    // Text, not a value built from it: the transport hands the text on to
+    // the page's world, which parses it once there.
+    std::string envelope;
+    envelope.reserve(json_value.size() + 24);
+    envelope += ok ? "{\"ok\":true,\"value\":" : "{\"ok\":false,\"value\":";
+    envelope += json_value;
+    envelope += '}';
+    GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(context_.get(), envelope.c_str()));
     if (value) {
         webkit_script_message_reply_return_value(reply_.get(), value.get());
     } else {
