@@ -9,7 +9,7 @@ namespace zarn::app {
 
 BridgeDispatcher::BridgeDispatcher(App& app) : app_(app) {
     auto base = acl::LocalPageBase::create(kLocalBaseUrl, kLocalBaseUrl, {kLocalScheme});
-    if (base) local_pages_.emplace(std::move(base).value());
+    if (base) origins_.emplace(std::move(base).value());
 }
 
 void BridgeDispatcher::dispatch(const std::string& window_label, platform::BridgeMessage message,
@@ -24,9 +24,9 @@ void BridgeDispatcher::dispatch(const std::string& window_label, platform::Bridg
     // A frame inside the page never borrows the page's grants: only the top
     // frame of a window may call at all.
     const auto& table = app_.description().permissions;
-    if (!envelope->from_top_frame || !table || !local_pages_) return answer.reject(acl::not_allowed_text(command));
+    if (!envelope->from_top_frame || !table || !origins_) return answer.reject(acl::not_allowed_text(command));
 
-    const acl::PageOrigin origin = acl::page_origin_for(envelope->frame_url, *local_pages_);
+    const acl::PageOrigin& origin = origins_->origin_for(envelope->frame_url);
     // One web view per window: the web view carries the window's label.
     acl::Admission admission = acl::admit(*table, command, window_label, window_label, origin);
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/acl/page_origin.h"
+#include "shell/acl/page_origin_cache.h"
 #include "shell/app/hooks.h"
 #include "shell/platform/bridge_message.h"
 
@@ -24,7 +24,9 @@ public:
 
 private:
     App& app_;
-    std::optional<acl::LocalPageBase> local_pages_;
+    // Main thread only: App::handle_bridge_message checks the thread before
+    // every dispatch.
+    std::optional<acl::PageOriginCache> origins_;
 };
 
 }  // namespace zarn::app
