@@ -50,23 +50,30 @@
     answerText(id, '{"ok":false,"value":' + JSON.stringify(message) + '}');
   }
 
+  // A text call as {id, cmd, json}, {id, error} when only its id can be
+  // read, or null when not even that.
   function readCall(text) {
     if (typeof text !== 'string') return null;
     var idEnd = text.indexOf(':');
-    var lengthEnd = idEnd < 0 ? -1 : text.indexOf(':', idEnd + 1);
-    if (lengthEnd < 0) return null;
-    var idText = text.slice(0, idEnd);
-    var lengthText = text.slice(idEnd + 1, lengthEnd);
-    if (!/^[0-9]{1,15}$/.test(idText) || !/^[0-9]{1,10}$/.test(lengthText)) return null;
+    if (idEnd < 0 || !/^[0-9]{1,15}$/.test(text.slice(0, idEnd))) return null;
+    var id = Number(text.slice(0, idEnd));
+    var lengthEnd = text.indexOf(':', idEnd + 1);
+    var lengthText = lengthEnd < 0 ? '' : text.slice(idEnd + 1, lengthEnd);
     var cmdEnd = lengthEnd + 1 + Number(lengthText);
-    if (cmdEnd > text.length) return null;
-    return { id: Number(idText), cmd: text.slice(lengthEnd + 1, cmdEnd), json: text.slice(cmdEnd) };
+    if (!/^[0-9]{1,10}$/.test(lengthText) || cmdEnd > text.length) {
+      return { id: id, error: 'invalid bridge call: the command is not a string' };
+    }
+    return { id: id, cmd: text.slice(lengthEnd + 1, cmdEnd), json: text.slice(cmdEnd) };
   }
 
   window.addEventListener('__zarn_call', function (event) {
     var call = readCall(event.detail);
     if (!call) return;
     var id = call.id;
+    if (call.error) {
+      refuseText(id, call.error);
+      return;
+    }
     try {
       JSON.parse(call.json);
     } catch (error) {

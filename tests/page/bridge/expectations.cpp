@@ -152,6 +152,16 @@ void add_raw_cases(std::vector<Expectation>& list) {
             {"nesting 255 in arguments", missing_name()},
             {"nesting 256 in arguments", refused("invalid bridge message: message nested too deeply")},
             {"brackets inside a string", greeting("\\\"" + std::string(1000, '['))},
+            {"text well formed", greeting("Ada")},
+            {"text json not JSON", not_json},
+            {"text json empty", not_json},
+            {"text json spills into the envelope", not_json},
+            {"text json with a frame of its own", greeting("Ada")},
+            {"text command length past the end", not_a_string},
+            {"text command length not a number", not_a_string},
+            {"text command length missing", not_a_string},
+            {"text command holds a colon", not_found("greet:")},
+            {"text nesting 256 in arguments", refused("invalid bridge message: message nested too deeply")},
         });
     // Only the answer matters here, not which layer gives it.
     list.push_back({"/raw", "nesting 100000 in arguments", nullptr, Match::Rejected});
@@ -162,7 +172,11 @@ void add_raw_cases(std::vector<Expectation>& list) {
          {"detail a string", dropped},
          {"id missing", dropped},
          {"id a string", dropped},
-         {"detail not cloneable", dropped}});
+         {"detail not cloneable", dropped},
+         {"text without an id", dropped},
+         {"text id not a number", dropped},
+         {"text id negative", dropped},
+         {"text without separators", dropped}});
 
     add(list, "/large",
         {

@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Sequence{"SameAddressAgain", 8, {kLocal, kLocal, kLocal}},
         Sequence{"LocalThenRemoteThenLocal", 8, {kLocal, kRemote, kLocal, kRemote}},
-        Sequence{"AddressesThatDifferOnlyInCase", 8, {"ZARN://localhost/", "zarn://localhost/", "HTTPS://App.Zarn.To/"}},
+        Sequence{
+            "AddressesThatDifferOnlyInCase", 8, {"ZARN://localhost/", "zarn://localhost/", "HTTPS://App.Zarn.To/"}},
         Sequence{"SameAddressWithATrailingSpaceOrFragment",
                  8,
                  {kRemote, kRemote + " ", kRemote + "#x", "zarn://localhost/#x", kRemote}},
