@@ -58,8 +58,8 @@
       var id = nextId++;
       var command = String(cmd);
       if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) {
-        pending.set(id, { resolve: resolve, reject: reject });
         var detail = { id: id, cmd: command, bytes: copyBytes(args) };
+        pending.set(id, { resolve: resolve, reject: reject });
         window.dispatchEvent(new CustomEvent('__zarn_invoke', { detail: detail }));
         return;
       }
