@@ -98,24 +98,11 @@ void GtkWindowImpl::build(const WindowOptions& options) {
     if (options.visible_on_all_workspaces) gtk_window_stick(top);
     apply_theme(options.theme);
 
+    create_web_view(options);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     content_box_ = box;
-    refresh_menu_bar();
-
-    content_manager_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    for (const auto& script : options.page_scripts) add_page_script(content_manager_.get(), script);
-    install_bridge(content_manager_.get(), &callbacks_);
-
-    web_view_ = GObjectPtr<WebKitWebView>::retain(WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform_.web_context(), "user-content-manager",
-                     content_manager_.get(), "is-ephemeral", static_cast<gboolean>(options.incognito), nullptr)));
-    // Before the first frame, so a dark page does not open on a white flash.
-    apply_background(web_view_.get(), options.background_color);
-    WebKitSettings* settings = webkit_web_view_get_settings(web_view_.get());
-    webkit_settings_set_enable_developer_extras(settings, options.devtools);
-    webkit_settings_set_enable_javascript(settings, !options.javascript_disabled);
-    if (options.user_agent) webkit_settings_set_user_agent(settings, options.user_agent->c_str());
     gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(web_view_.get()), TRUE, TRUE, 0);
+    refresh_menu_bar();
     gtk_container_add(GTK_CONTAINER(top), box);
     gtk_widget_show_all(box);
 
@@ -137,6 +124,27 @@ void GtkWindowImpl::build(const WindowOptions& options) {
     install_zoom_gestures(top, web_view_.get(), callbacks_.on_zoom_request);
     install_permission_policy(web_view_.get(), callbacks_.on_permission_request);
     platform_.notifications().attach(web_view_.get());
+}
+
+void GtkWindowImpl::create_web_view(const WindowOptions& options) {
+    content_manager_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    for (const auto& script : options.page_scripts) add_page_script(content_manager_.get(), script);
+    install_bridge(content_manager_.get(), &callbacks_);
+
+    web_view_ = GObjectPtr<WebKitWebView>::retain(WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform_.web_context(), "user-content-manager",
+                     content_manager_.get(), "is-ephemeral", static_cast<gboolean>(options.incognito), nullptr)));
+    // Before the first frame, so a dark page does not open on a white flash.
+    apply_background(web_view_.get(), options.background_color);
+    WebKitSettings* settings = webkit_web_view_get_settings(web_view_.get());
+    webkit_settings_set_enable_developer_extras(settings, options.devtools);
+    webkit_settings_set_enable_javascript(settings, !options.javascript_disabled);
+    if (options.user_agent) webkit_settings_set_user_agent(settings, options.user_agent->c_str());
+    // The engine starts the page's process at the first load, and that start
+    // is the longest step before the page shows, so it goes first: the menu
+    // bar and the rest of the window are built while it runs. The view's
+    // signals are connected later in this same turn of the loop, before the
+    // engine can emit any of them.
     webkit_web_view_load_uri(web_view_.get(), options.url.c_str());
 }
 

@@ -89,6 +89,8 @@ public:
 private:
     GtkWindowImpl(GtkPlatform& platform, std::string label, WindowCallbacks callbacks);
     void build(const WindowOptions& options);
+    // The view with its scripts and settings, already loading its first page.
+    void create_web_view(const WindowOptions& options);
     void connect_signals();
     int menu_bar_height() const;
     // Runs a standard menu action for this window: window actions act on
