@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 
 #include "shell/platform/gtk/c_boundary.h"
 #include "shell/platform/gtk/debug_log.h"
@@ -42,14 +40,8 @@ constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 GtkPlatform::GtkPlatform() = default;
 GtkPlatform::~GtkPlatform() = default;
 
-void GtkPlatform::check_main_thread(const char* what) const {
-    if (std::this_thread::get_id() == main_thread_) return;
-    std::fprintf(stderr, "%s called off the main thread\n", what);
-    std::abort();
-}
-
 Result<void> GtkPlatform::initialize(AppSettings settings) {
-    check_main_thread("GtkPlatform::initialize");
+    main_thread_.check("GtkPlatform::initialize");
     settings_ = std::move(settings);
     if (!g_application_id_is_valid(settings_.identifier.c_str()))
         return make_error("invalid application identifier: " + settings_.identifier);
@@ -147,7 +139,7 @@ void GtkPlatform::on_uri_scheme_request(WebKitURISchemeRequest* request, gpointe
 }
 
 Result<void> GtkPlatform::set_menu_bar(const Menu& menu) {
-    check_main_thread("GtkPlatform::set_menu_bar");
+    main_thread_.check("GtkPlatform::set_menu_bar");
     menu_ = menu;
     for (GtkWindowImpl* window : windows_) window->refresh_menu_bar();
     return success();
@@ -155,7 +147,7 @@ Result<void> GtkPlatform::set_menu_bar(const Menu& menu) {
 
 Result<std::unique_ptr<PlatformWindow>> GtkPlatform::create_window(const WindowOptions& options,
                                                                    WindowCallbacks callbacks) {
-    check_main_thread("GtkPlatform::create_window");
+    main_thread_.check("GtkPlatform::create_window");
     if (!application_) return make_error("the platform is not initialized");
     auto window = GtkWindowImpl::create(*this, options, std::move(callbacks));
     if (!window) return std::move(window).error();
@@ -173,14 +165,14 @@ void GtkPlatform::report_menu_choice(const std::string& id) {
 void GtkPlatform::forget_window(GtkWindowImpl* window) { std::erase(windows_, window); }
 
 Result<std::vector<Monitor>> GtkPlatform::monitors() const {
-    check_main_thread("GtkPlatform::monitors");
+    main_thread_.check("GtkPlatform::monitors");
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return make_error("no display");
     return display_monitors(display);
 }
 
 Result<PhysicalPosition> GtkPlatform::cursor_position() const {
-    check_main_thread("GtkPlatform::cursor_position");
+    main_thread_.check("GtkPlatform::cursor_position");
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return make_error("no display");
     GdkSeat* seat = gdk_display_get_default_seat(display);
@@ -240,7 +232,7 @@ gboolean GtkPlatform::on_termination_signal(gpointer self) noexcept {
 }
 
 int GtkPlatform::run(LoopCallbacks callbacks) {
-    check_main_thread("GtkPlatform::run");
+    main_thread_.check("GtkPlatform::run");
     callbacks_ = std::move(callbacks);
     std::vector<guint> signal_sources;
     for (int signal : kTerminationSignals)
@@ -260,7 +252,7 @@ int GtkPlatform::run(LoopCallbacks callbacks) {
 }
 
 void GtkPlatform::exit(int code) {
-    check_main_thread("GtkPlatform::exit");
+    main_thread_.check("GtkPlatform::exit");
     // Quit, then a signal before the loop has ended: one exit is enough.
     if (exiting_) return;
     exiting_ = true;
@@ -294,7 +286,7 @@ void GtkPlatform::on_network_process_exited() {
 }
 
 void GtkPlatform::post_after(std::chrono::milliseconds delay, std::function<void()> task) {
-    check_main_thread("GtkPlatform::post_after");
+    main_thread_.check("GtkPlatform::post_after");
     const auto ms = static_cast<guint>(std::clamp<std::chrono::milliseconds::rep>(delay.count(), 0, G_MAXUINT));
     g_timeout_add_full(G_PRIORITY_DEFAULT, ms, run_posted_task, new Task(std::move(task)), delete_posted_task);
 }

@@ -13,9 +13,9 @@
 
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
+#include "shell/core/thread_affinity.h"
 #include "shell/platform/gtk/gtk_dark_theme_preference.h"
 #include "shell/platform/gtk/gtk_desktop_notifications.h"
 #include "shell/platform/gtk/handle.h"
@@ -60,8 +60,8 @@ public:
     // exception with the network process that held it): tells the engine
     // again and answers true, so the next attempt succeeds.
     bool renew_trust_if_test_certificate(GTlsCertificate* presented, const std::string& host);
-    // Stops the program when called off the main thread.
-    void check_main_thread(const char* what) const;
+    // The thread that created the backend, which alone may use it.
+    const ThreadAffinity& main_thread() const { return main_thread_; }
 
 private:
     Result<void> create_web_context();
@@ -79,7 +79,7 @@ private:
     static void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer self) noexcept;
     static void on_network_changed(GNetworkMonitor*, gboolean available, gpointer self) noexcept;
 
-    std::thread::id main_thread_ = std::this_thread::get_id();
+    ThreadAffinity main_thread_;
     AppSettings settings_;
     GObjectPtr<GtkApplication> application_;
     GObjectPtr<WebKitWebContext> context_;

@@ -70,7 +70,7 @@ GtkWindowImpl::GtkWindowImpl(GtkPlatform& platform, std::string label, WindowCal
 
 Result<std::unique_ptr<GtkWindowImpl>> GtkWindowImpl::create(GtkPlatform& platform, const WindowOptions& options,
                                                              WindowCallbacks callbacks) {
-    platform.check_main_thread("GtkWindowImpl::create");
+    platform.main_thread().check("GtkWindowImpl::create");
     if (!gdk_display_get_default()) return make_error("no display to open a window on");
     std::unique_ptr<GtkWindowImpl> window(new GtkWindowImpl(platform, options.label, std::move(callbacks)));
     window->build(options);
@@ -162,7 +162,7 @@ void GtkWindowImpl::connect_signals() {
 }
 
 GtkWindowImpl::~GtkWindowImpl() {
-    platform_.check_main_thread("GtkWindowImpl::~GtkWindowImpl");
+    platform_.main_thread().check("GtkWindowImpl::~GtkWindowImpl");
     platform_.forget_window(this);
     if (popup_) gtk_widget_destroy(popup_.get());
     // Nothing may call back into this object once it is gone.
@@ -183,7 +183,7 @@ int GtkWindowImpl::menu_bar_height() const {
 }
 
 Result<void> GtkWindowImpl::check_alive() const {
-    platform_.check_main_thread("GtkWindowImpl");
+    platform_.main_thread().check("GtkWindowImpl");
     if (destroyed_) return make_error("the window " + label_ + " is gone");
     return success();
 }
@@ -449,7 +449,7 @@ void GtkWindowImpl::run_action(StandardAction action) {
 // ---- Menus ---------------------------------------------------------------
 
 void GtkWindowImpl::refresh_menu_bar() {
-    platform_.check_main_thread("GtkWindowImpl::refresh_menu_bar");
+    platform_.main_thread().check("GtkWindowImpl::refresh_menu_bar");
     if (destroyed_ || !content_box_) return;
     if (menu_bar_) gtk_widget_destroy(menu_bar_);
     menu_bar_ = nullptr;
