@@ -23,6 +23,16 @@ gboolean run_posted_task(gpointer data) noexcept {
 
 void delete_posted_task(gpointer data) noexcept { delete static_cast<Task*>(data); }
 
+void finish_scheme_request(WebKitURISchemeRequest* request, const SchemeResponse& response) {
+    const auto size = static_cast<gssize>(response.body.size());
+    auto bytes = BytesPtr::adopt(g_bytes_new(response.body.data(), response.body.size()));
+    auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+    auto answer = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), size));
+    webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status), nullptr);
+    webkit_uri_scheme_response_set_content_type(answer.get(), response.content_type.c_str());
+    webkit_uri_scheme_request_finish_with_response(request, answer.get());
+}
+
 std::int32_t to_physical(int logical, int scale) { return static_cast<std::int32_t>(logical * scale); }
 
 // A folder named after the application inside one of the user's XDG
@@ -124,18 +134,21 @@ bool GtkPlatform::renew_trust_if_test_certificate(GTlsCertificate* presented, co
 
 void GtkPlatform::on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer self) noexcept {
     auto* platform = static_cast<GtkPlatform*>(self);
-    SchemeResponse response{"internal error", "text/plain", 500};
+    // Answered on every path: a page server that fails gives a 500 page,
+    // and a failure even to build that gives the engine an error instead.
+    bool answered = false;
     guarded("local page request", [&] {
-        if (platform->settings_.serve_local_page)
-            response = platform->settings_.serve_local_page(webkit_uri_scheme_request_get_uri(request));
+        SchemeResponse response{"internal error", "text/plain", 500};
+        guarded("local page request", [&] {
+            if (platform->settings_.serve_local_page)
+                response = platform->settings_.serve_local_page(webkit_uri_scheme_request_get_uri(request));
+        });
+        finish_scheme_request(request, response);
+        answered = true;
     });
-    const auto size = static_cast<gssize>(response.body.size());
-    auto bytes = BytesPtr::adopt(g_bytes_new(response.body.data(), response.body.size()));
-    auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
-    auto answer = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), size));
-    webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status), nullptr);
-    webkit_uri_scheme_response_set_content_type(answer.get(), response.content_type.c_str());
-    webkit_uri_scheme_request_finish_with_response(request, answer.get());
+    if (answered) return;
+    ErrorPtr error = ErrorPtr::adopt(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "internal error"));
+    webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
 Result<void> GtkPlatform::set_menu_bar(const Menu& menu) {
@@ -207,10 +220,12 @@ void GtkPlatform::on_startup(GApplication* application, gpointer self) noexcept 
     // last window does not end it; a launch that is handed over to a
     // running instance never gets here and ends as soon as it has done so.
     auto* platform = static_cast<GtkPlatform*>(self);
-    g_application_hold(application);
-    platform->started_ = true;
-    platform->held_ = true;
-    guarded("desktop colour scheme", [platform] { platform->follow_desktop_color_scheme(); });
+    guarded("application startup", [application, platform] {
+        g_application_hold(application);
+        platform->started_ = true;
+        platform->held_ = true;
+        guarded("desktop colour scheme", [platform] { platform->follow_desktop_color_scheme(); });
+    });
 }
 
 void GtkPlatform::on_activate(GApplication*, gpointer self) noexcept {
@@ -268,8 +283,9 @@ void GtkPlatform::exit(int code) {
 
 void GtkPlatform::on_network_changed(GNetworkMonitor*, gboolean available, gpointer self) noexcept {
     auto* platform = static_cast<GtkPlatform*>(self);
-    debug_log([available] { return std::string("network changed: ") + (available ? "available" : "unavailable"); });
     guarded("network changed", [platform, available] {
+        debug_log(
+            [available] { return std::string("network changed: ") + (available ? "available" : "unavailable"); });
         if (platform->callbacks_.on_network_changed) platform->callbacks_.on_network_changed(available != FALSE);
     });
 }

@@ -566,12 +566,13 @@ void GtkWindowImpl::on_scale_factor(GObject*, GParamSpec*, gpointer self) noexce
 
 void GtkWindowImpl::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept {
     auto* window = static_cast<GtkWindowImpl*>(self);
-    if (event == WEBKIT_LOAD_STARTED) window->load_failed_ = false;
-    if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
-    // The engine ends a failed load as well; no page finished loading then.
-    if (event == WEBKIT_LOAD_FINISHED && std::exchange(window->load_failed_, false)) return;
-    if (event == WEBKIT_LOAD_FINISHED) mark_page_loaded(view);
     guarded("web view load-changed", [window, view, event] {
+        if (event == WEBKIT_LOAD_STARTED) window->load_failed_ = false;
+        if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
+        // The engine ends a failed load as well; no page finished loading
+        // then.
+        if (event == WEBKIT_LOAD_FINISHED && std::exchange(window->load_failed_, false)) return;
+        if (event == WEBKIT_LOAD_FINISHED) mark_page_loaded(view);
         const char* uri = webkit_web_view_get_uri(view);
         debug_log([&] {
             return std::string(event == WEBKIT_LOAD_COMMITTED ? "load committed: " : "load finished: ") +
@@ -586,8 +587,8 @@ void GtkWindowImpl::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
 
 void GtkWindowImpl::on_destroy(GtkWidget*, gpointer self) noexcept {
     auto* window = static_cast<GtkWindowImpl*>(self);
-    window->destroyed_ = true;
     guarded("window destroy", [window] {
+        window->destroyed_ = true;
         if (window->callbacks_.on_event) window->callbacks_.on_event(Destroyed{});
     });
 }
