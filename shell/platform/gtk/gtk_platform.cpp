@@ -284,8 +284,7 @@ void GtkPlatform::exit(int code) {
 void GtkPlatform::on_network_changed(GNetworkMonitor*, gboolean available, gpointer self) noexcept {
     auto* platform = static_cast<GtkPlatform*>(self);
     guarded("network changed", [platform, available] {
-        debug_log(
-            [available] { return std::string("network changed: ") + (available ? "available" : "unavailable"); });
+        debug_log([available] { return std::string("network changed: ") + (available ? "available" : "unavailable"); });
         if (platform->callbacks_.on_network_changed) platform->callbacks_.on_network_changed(available != FALSE);
     });
 }
@@ -311,13 +310,5 @@ void GtkPlatform::post(std::function<void()> task) {
     // An idle source always runs on a later loop iteration, never inline.
     g_idle_add_full(G_PRIORITY_DEFAULT, run_posted_task, new Task(std::move(task)), delete_posted_task);
 }
-
-}  // namespace zarn::platform::gtk
-
-#include "shell/platform/gtk/gtk_backend.h"
-
-namespace zarn::platform::gtk {
-
-std::unique_ptr<Platform> make_gtk_platform() { return std::make_unique<GtkPlatform>(); }
 
 }  // namespace zarn::platform::gtk

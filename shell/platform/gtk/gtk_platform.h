@@ -18,6 +18,7 @@
 #include "shell/core/thread_affinity.h"
 #include "shell/platform/gtk/gtk_dark_theme_preference.h"
 #include "shell/platform/gtk/gtk_desktop_notifications.h"
+#include "shell/platform/gtk/gtk_window_host.h"
 #include "shell/platform/gtk/handle.h"
 #include "shell/platform/gtk/network_process_watch.h"
 #include "shell/platform/gtk/portal_color_scheme_watch.h"
@@ -27,7 +28,7 @@ namespace zarn::platform::gtk {
 
 class GtkWindowImpl;
 
-class GtkPlatform : public Platform {
+class GtkPlatform : public Platform, public GtkWindowHost {
 public:
     GtkPlatform();
     ~GtkPlatform() override;
@@ -46,22 +47,17 @@ public:
     void post(std::function<void()> task) override;
     void post_after(std::chrono::milliseconds delay, std::function<void()> task) override;
 
-    // For the backend's windows.
-    WebKitWebContext* web_context() const { return context_.get(); }
-    GtkApplication* application() const { return application_.get(); }
-    const Menu* menu() const { return menu_ ? &*menu_ : nullptr; }
-    DesktopNotifications& notifications() { return *notifications_; }
-    void forget_window(GtkWindowImpl* window);
-    // Tells the shell a menu bar item with this id was chosen.
-    void report_menu_choice(const std::string& id);
-    // A window committed a page: by then the engine's network process runs.
-    void page_committed() { network_process_.watch_if_idle(); }
-    // The test certificate was refused for its host (the engine forgot the
-    // exception with the network process that held it): tells the engine
-    // again and answers true, so the next attempt succeeds.
-    bool renew_trust_if_test_certificate(GTlsCertificate* presented, const std::string& host);
-    // The thread that created the backend, which alone may use it.
-    const ThreadAffinity& main_thread() const { return main_thread_; }
+    // For the backend's windows (gtk_window_host.h says what each does).
+    const ThreadAffinity& main_thread() const override { return main_thread_; }
+    WebKitWebContext* web_context() const override { return context_.get(); }
+    GtkApplication* application() const override { return application_.get(); }
+    const Menu* menu() const override { return menu_ ? &*menu_ : nullptr; }
+    DesktopNotifications& notifications() override { return *notifications_; }
+    void forget_window(GtkWindowImpl* window) override;
+    void report_menu_choice(const std::string& id) override;
+    void quit() override { exit(0); }
+    void page_committed() override { network_process_.watch_if_idle(); }
+    bool renew_trust_if_test_certificate(GTlsCertificate* presented, const std::string& host) override;
 
 private:
     Result<void> create_web_context();

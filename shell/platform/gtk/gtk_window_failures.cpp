@@ -5,7 +5,6 @@
 #include "shell/platform/gtk/c_boundary.h"
 #include "shell/platform/gtk/debug_log.h"
 #include "shell/platform/gtk/gtk_load_failure.h"
-#include "shell/platform/gtk/gtk_platform.h"
 #include "shell/platform/gtk/gtk_window.h"
 
 namespace zarn::platform::gtk {
@@ -61,7 +60,7 @@ gboolean GtkWindowImpl::on_tls_failure(WebKitWebView*, char* uri, GTlsCertificat
         if (uri) {
             g_autoptr(GUri) parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
             const char* host = parsed ? g_uri_get_host(parsed) : nullptr;
-            if (host && window->platform_.renew_trust_if_test_certificate(certificate, host))
+            if (host && window->host_.renew_trust_if_test_certificate(certificate, host))
                 debug_log([] { return std::string("the test certificate was trusted again"); });
         }
         // Never an exception for the certificate: the load stays refused
