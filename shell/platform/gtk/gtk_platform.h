@@ -2,7 +2,8 @@
 // The real backend: GTK 3 and WebKitGTK. One GtkApplication (single
 // instance: a second launch reaches the running one as "activate", which is
 // reported as re-open, and then ends), one web context with the local-page
-// scheme and persistent website data, and the windows.
+// scheme and persistent website data, and the windows, which see the
+// backend only as their GtkWindowHost.
 //
 // Main-thread only: the thread that creates the backend runs its loop and
 // every call, except `post`, which any thread may call. Entry points check
