@@ -13,11 +13,11 @@
 #include "shell/app/app_description.h"
 #include "shell/app/events/event_hub.h"
 #include "shell/app/hooks.h"
-#include "shell/app/main_thread.h"
 #include "shell/app/recovery/page_recovery.h"
 #include "shell/app/resources/resource_table.h"
 #include "shell/app/service.h"
 #include "shell/app/window.h"
+#include "shell/core/thread_affinity.h"
 #include "shell/platform/platform.h"
 
 namespace zarn::app {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/app/main_thread.h"
+#include "shell/core/thread_affinity.h"
 #include "shell/platform/platform.h"
 
 namespace zarn::app {

@@ -18,8 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/app/events/event_target.h"
-#include "shell/app/main_thread.h"
 #include "shell/core/result.h"
+#include "shell/core/thread_affinity.h"
 
 namespace zarn::app {
 

@@ -19,7 +19,9 @@ void free_origins(gpointer origins) { g_list_free_full(static_cast<GList*>(origi
 // The engine asks for the initial permissions whenever it starts a page
 // process, so a restarted process gets them too.
 void on_initialize_permissions(WebKitWebContext* context, gpointer origins) noexcept {
-    webkit_web_context_initialize_notification_permissions(context, static_cast<GList*>(origins), nullptr);
+    guarded("initial notification permissions", [context, origins] {
+        webkit_web_context_initialize_notification_permissions(context, static_cast<GList*>(origins), nullptr);
+    });
 }
 
 }  // namespace
@@ -132,10 +134,11 @@ void DesktopNotifications::show(WebKitWebView* view, WebKitNotification* notific
 
 void DesktopNotifications::on_sent(GObject* bus, GAsyncResult* result, gpointer pending) noexcept {
     std::unique_ptr<Sending> sending(static_cast<Sending*>(pending));
-    ErrorPtr error;
-    auto answer = VariantPtr::adopt(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, error.out()));
-    if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
     guarded("notification sent", [&] {
+        ErrorPtr error;
+        auto answer = VariantPtr::adopt(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, error.out()));
+        // Cancelled: the owner is gone, and `sending->owner` with it.
+        if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
         DesktopNotifications& self = *sending->owner;
         auto found = self.sending_.find(sending->key);
         if (found == self.sending_.end()) return;

@@ -1,6 +1,6 @@
 #include "shell/platform/gtk/gtk_new_window_policy.h"
 
-#include <exception>
+#include "shell/platform/gtk/c_boundary.h"
 
 namespace zarn::platform::gtk {
 namespace {
@@ -32,36 +32,34 @@ std::string requested_address(WebKitNavigationAction* action) {
     return uri ? uri : "";
 }
 
-void handle_request(NewWindowPolicy& policy, WebKitNavigationAction* action, const char* signal) noexcept {
-    try {
-        if (policy.admits(action) && policy.on_request) policy.on_request(requested_address(action));
-    } catch (const std::exception& e) {
-        g_warning("new-window handler (%s) failed: %s", signal, e.what());
-    } catch (...) {
-        g_warning("new-window handler (%s) failed", signal);
-    }
+void handle_request(NewWindowPolicy& policy, WebKitNavigationAction* action) {
+    if (policy.admits(action) && policy.on_request) policy.on_request(requested_address(action));
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer data) noexcept {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;  // not ours to decide
-    auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-    handle_request(*static_cast<NewWindowPolicy*>(data),
-                   webkit_navigation_policy_decision_get_navigation_action(navigation), "decide-policy");
+    guarded("new-window handler (decide-policy)", [&] {
+        auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+        handle_request(*static_cast<NewWindowPolicy*>(data),
+                       webkit_navigation_policy_decision_get_navigation_action(navigation));
+    });
     webkit_policy_decision_ignore(decision);
     return TRUE;
 }
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) noexcept {
-    handle_request(*static_cast<NewWindowPolicy*>(data), action, "create");
+    guarded("new-window handler (create)", [&] { handle_request(*static_cast<NewWindowPolicy*>(data), action); });
     return nullptr;  // no view: the engine opens nothing
 }
 
 // Runs before the view handles the press, which it still does.
 gboolean on_user_input(GtkWidget*, GdkEvent*, gpointer data) noexcept {
-    auto* policy = static_cast<NewWindowPolicy*>(data);
-    policy->activated_at = g_get_monotonic_time();
-    policy->activation_pending = true;
+    guarded("new-window user input", [data] {
+        auto* policy = static_cast<NewWindowPolicy*>(data);
+        policy->activated_at = g_get_monotonic_time();
+        policy->activation_pending = true;
+    });
     return FALSE;
 }
 

@@ -71,12 +71,11 @@ std::string origin_text(WebKitSecurityOrigin* origin) {
 std::string top_level_origin(WebKitWebView* view) {
     const char* uri = webkit_web_view_get_uri(view);
     if (!uri) return {};
-    WebKitSecurityOrigin* origin = webkit_security_origin_new_for_uri(uri);
-    std::string text = origin_text(origin);
-    if (origin) webkit_security_origin_unref(origin);
-    return text;
+    auto origin = SecurityOriginPtr::adopt(webkit_security_origin_new_for_uri(uri));
+    return origin_text(origin.get());
 }
 
+// A handler that fails denies, and the answer is still logged.
 bool decide(const PermissionHandler& handler, const PermissionRequest& request) {
     bool granted = false;
     if (request.kind != PermissionKind::Unknown) {
@@ -92,30 +91,38 @@ std::string describe(const char* what, const PermissionRequest& request, const c
     return text + (granted ? ": granted" : ": denied");
 }
 
+// Every request and query is answered, denied when working out the answer
+// failed: the engine's default answer never runs.
 gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer data) noexcept {
-    const auto& handler = *static_cast<PermissionHandler*>(data);
-    PermissionRequest asked{kind_of(request), {}};
-    if (asked.kind != PermissionKind::Notifications) asked.origin = top_level_origin(view);
-    const bool granted = decide(handler, asked);
-    const char* type = asked.kind == PermissionKind::Unknown ? G_OBJECT_TYPE_NAME(request) : nullptr;
-    debug_log([&] { return describe("permission request", asked, type, granted); });
+    bool granted = false;
+    guarded("permission request", [&] {
+        const auto& handler = *static_cast<PermissionHandler*>(data);
+        PermissionRequest asked{kind_of(request), {}};
+        if (asked.kind != PermissionKind::Notifications) asked.origin = top_level_origin(view);
+        granted = decide(handler, asked);
+        const char* type = asked.kind == PermissionKind::Unknown ? G_OBJECT_TYPE_NAME(request) : nullptr;
+        debug_log([&] { return describe("permission request", asked, type, granted); });
+    });
     if (granted) {
         webkit_permission_request_allow(request);
     } else {
         webkit_permission_request_deny(request);
     }
-    return TRUE;  // answered: the engine's default answer never runs
+    return TRUE;
 }
 
 gboolean on_permission_query(WebKitWebView*, WebKitPermissionStateQuery* query, gpointer data) noexcept {
-    const auto& handler = *static_cast<PermissionHandler*>(data);
-    const char* name = webkit_permission_state_query_get_name(query);
-    // A query names its own origin, so unlike a request it can be answered
-    // for notifications too.
-    PermissionRequest asked{kind_named(name ? name : ""),
-                            origin_text(webkit_permission_state_query_get_security_origin(query))};
-    const bool granted = decide(handler, asked);
-    debug_log([&] { return describe("permission query", asked, name, granted); });
+    bool granted = false;
+    guarded("permission query", [&] {
+        const auto& handler = *static_cast<PermissionHandler*>(data);
+        const char* name = webkit_permission_state_query_get_name(query);
+        // A query names its own origin, so unlike a request it can be
+        // answered for notifications too.
+        PermissionRequest asked{kind_named(name ? name : ""),
+                                origin_text(webkit_permission_state_query_get_security_origin(query))};
+        granted = decide(handler, asked);
+        debug_log([&] { return describe("permission query", asked, name, granted); });
+    });
     webkit_permission_state_query_finish(query,
                                          granted ? WEBKIT_PERMISSION_STATE_GRANTED : WEBKIT_PERMISSION_STATE_DENIED);
     return TRUE;

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 
 #include "shell/platform/gtk/c_boundary.h"
 #include "shell/platform/gtk/debug_log.h"
@@ -25,6 +23,16 @@ gboolean run_posted_task(gpointer data) noexcept {
 
 void delete_posted_task(gpointer data) noexcept { delete static_cast<Task*>(data); }
 
+void finish_scheme_request(WebKitURISchemeRequest* request, const SchemeResponse& response) {
+    const auto size = static_cast<gssize>(response.body.size());
+    auto bytes = BytesPtr::adopt(g_bytes_new(response.body.data(), response.body.size()));
+    auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+    auto answer = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), size));
+    webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status), nullptr);
+    webkit_uri_scheme_response_set_content_type(answer.get(), response.content_type.c_str());
+    webkit_uri_scheme_request_finish_with_response(request, answer.get());
+}
+
 std::int32_t to_physical(int logical, int scale) { return static_cast<std::int32_t>(logical * scale); }
 
 // A folder named after the application inside one of the user's XDG
@@ -42,14 +50,8 @@ constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 GtkPlatform::GtkPlatform() = default;
 GtkPlatform::~GtkPlatform() = default;
 
-void GtkPlatform::check_main_thread(const char* what) const {
-    if (std::this_thread::get_id() == main_thread_) return;
-    std::fprintf(stderr, "%s called off the main thread\n", what);
-    std::abort();
-}
-
 Result<void> GtkPlatform::initialize(AppSettings settings) {
-    check_main_thread("GtkPlatform::initialize");
+    main_thread_.check("GtkPlatform::initialize");
     settings_ = std::move(settings);
     if (!g_application_id_is_valid(settings_.identifier.c_str()))
         return make_error("invalid application identifier: " + settings_.identifier);
@@ -132,22 +134,25 @@ bool GtkPlatform::renew_trust_if_test_certificate(GTlsCertificate* presented, co
 
 void GtkPlatform::on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer self) noexcept {
     auto* platform = static_cast<GtkPlatform*>(self);
-    SchemeResponse response{"internal error", "text/plain", 500};
+    // Answered on every path: a page server that fails gives a 500 page,
+    // and a failure even to build that gives the engine an error instead.
+    bool answered = false;
     guarded("local page request", [&] {
-        if (platform->settings_.serve_local_page)
-            response = platform->settings_.serve_local_page(webkit_uri_scheme_request_get_uri(request));
+        SchemeResponse response{"internal error", "text/plain", 500};
+        guarded("local page request", [&] {
+            if (platform->settings_.serve_local_page)
+                response = platform->settings_.serve_local_page(webkit_uri_scheme_request_get_uri(request));
+        });
+        finish_scheme_request(request, response);
+        answered = true;
     });
-    const auto size = static_cast<gssize>(response.body.size());
-    auto bytes = BytesPtr::adopt(g_bytes_new(response.body.data(), response.body.size()));
-    auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
-    auto answer = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), size));
-    webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status), nullptr);
-    webkit_uri_scheme_response_set_content_type(answer.get(), response.content_type.c_str());
-    webkit_uri_scheme_request_finish_with_response(request, answer.get());
+    if (answered) return;
+    ErrorPtr error = ErrorPtr::adopt(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "internal error"));
+    webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
 Result<void> GtkPlatform::set_menu_bar(const Menu& menu) {
-    check_main_thread("GtkPlatform::set_menu_bar");
+    main_thread_.check("GtkPlatform::set_menu_bar");
     menu_ = menu;
     for (GtkWindowImpl* window : windows_) window->refresh_menu_bar();
     return success();
@@ -155,7 +160,7 @@ Result<void> GtkPlatform::set_menu_bar(const Menu& menu) {
 
 Result<std::unique_ptr<PlatformWindow>> GtkPlatform::create_window(const WindowOptions& options,
                                                                    WindowCallbacks callbacks) {
-    check_main_thread("GtkPlatform::create_window");
+    main_thread_.check("GtkPlatform::create_window");
     if (!application_) return make_error("the platform is not initialized");
     auto window = GtkWindowImpl::create(*this, options, std::move(callbacks));
     if (!window) return std::move(window).error();
@@ -173,14 +178,14 @@ void GtkPlatform::report_menu_choice(const std::string& id) {
 void GtkPlatform::forget_window(GtkWindowImpl* window) { std::erase(windows_, window); }
 
 Result<std::vector<Monitor>> GtkPlatform::monitors() const {
-    check_main_thread("GtkPlatform::monitors");
+    main_thread_.check("GtkPlatform::monitors");
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return make_error("no display");
     return display_monitors(display);
 }
 
 Result<PhysicalPosition> GtkPlatform::cursor_position() const {
-    check_main_thread("GtkPlatform::cursor_position");
+    main_thread_.check("GtkPlatform::cursor_position");
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return make_error("no display");
     GdkSeat* seat = gdk_display_get_default_seat(display);
@@ -215,10 +220,12 @@ void GtkPlatform::on_startup(GApplication* application, gpointer self) noexcept 
     // last window does not end it; a launch that is handed over to a
     // running instance never gets here and ends as soon as it has done so.
     auto* platform = static_cast<GtkPlatform*>(self);
-    g_application_hold(application);
-    platform->started_ = true;
-    platform->held_ = true;
-    guarded("desktop colour scheme", [platform] { platform->follow_desktop_color_scheme(); });
+    guarded("application startup", [application, platform] {
+        g_application_hold(application);
+        platform->started_ = true;
+        platform->held_ = true;
+        guarded("desktop colour scheme", [platform] { platform->follow_desktop_color_scheme(); });
+    });
 }
 
 void GtkPlatform::on_activate(GApplication*, gpointer self) noexcept {
@@ -240,7 +247,7 @@ gboolean GtkPlatform::on_termination_signal(gpointer self) noexcept {
 }
 
 int GtkPlatform::run(LoopCallbacks callbacks) {
-    check_main_thread("GtkPlatform::run");
+    main_thread_.check("GtkPlatform::run");
     callbacks_ = std::move(callbacks);
     std::vector<guint> signal_sources;
     for (int signal : kTerminationSignals)
@@ -260,7 +267,7 @@ int GtkPlatform::run(LoopCallbacks callbacks) {
 }
 
 void GtkPlatform::exit(int code) {
-    check_main_thread("GtkPlatform::exit");
+    main_thread_.check("GtkPlatform::exit");
     // Quit, then a signal before the loop has ended: one exit is enough.
     if (exiting_) return;
     exiting_ = true;
@@ -276,8 +283,8 @@ void GtkPlatform::exit(int code) {
 
 void GtkPlatform::on_network_changed(GNetworkMonitor*, gboolean available, gpointer self) noexcept {
     auto* platform = static_cast<GtkPlatform*>(self);
-    debug_log([available] { return std::string("network changed: ") + (available ? "available" : "unavailable"); });
     guarded("network changed", [platform, available] {
+        debug_log([available] { return std::string("network changed: ") + (available ? "available" : "unavailable"); });
         if (platform->callbacks_.on_network_changed) platform->callbacks_.on_network_changed(available != FALSE);
     });
 }
@@ -294,7 +301,7 @@ void GtkPlatform::on_network_process_exited() {
 }
 
 void GtkPlatform::post_after(std::chrono::milliseconds delay, std::function<void()> task) {
-    check_main_thread("GtkPlatform::post_after");
+    main_thread_.check("GtkPlatform::post_after");
     const auto ms = static_cast<guint>(std::clamp<std::chrono::milliseconds::rep>(delay.count(), 0, G_MAXUINT));
     g_timeout_add_full(G_PRIORITY_DEFAULT, ms, run_posted_task, new Task(std::move(task)), delete_posted_task);
 }
@@ -303,13 +310,5 @@ void GtkPlatform::post(std::function<void()> task) {
     // An idle source always runs on a later loop iteration, never inline.
     g_idle_add_full(G_PRIORITY_DEFAULT, run_posted_task, new Task(std::move(task)), delete_posted_task);
 }
-
-}  // namespace zarn::platform::gtk
-
-#include "shell/platform/gtk/gtk_backend.h"
-
-namespace zarn::platform::gtk {
-
-std::unique_ptr<Platform> make_gtk_platform() { return std::make_unique<GtkPlatform>(); }
 
 }  // namespace zarn::platform::gtk

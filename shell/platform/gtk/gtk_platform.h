@@ -2,7 +2,8 @@
 // The real backend: GTK 3 and WebKitGTK. One GtkApplication (single
 // instance: a second launch reaches the running one as "activate", which is
 // reported as re-open, and then ends), one web context with the local-page
-// scheme and persistent website data, and the windows.
+// scheme and persistent website data, and the windows, which see the
+// backend only as their GtkWindowHost.
 //
 // Main-thread only: the thread that creates the backend runs its loop and
 // every call, except `post`, which any thread may call. Entry points check
@@ -13,11 +14,12 @@
 
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
+#include "shell/core/thread_affinity.h"
 #include "shell/platform/gtk/gtk_dark_theme_preference.h"
 #include "shell/platform/gtk/gtk_desktop_notifications.h"
+#include "shell/platform/gtk/gtk_window_host.h"
 #include "shell/platform/gtk/handle.h"
 #include "shell/platform/gtk/network_process_watch.h"
 #include "shell/platform/gtk/portal_color_scheme_watch.h"
@@ -27,7 +29,7 @@ namespace zarn::platform::gtk {
 
 class GtkWindowImpl;
 
-class GtkPlatform : public Platform {
+class GtkPlatform : public Platform, public GtkWindowHost {
 public:
     GtkPlatform();
     ~GtkPlatform() override;
@@ -46,22 +48,17 @@ public:
     void post(std::function<void()> task) override;
     void post_after(std::chrono::milliseconds delay, std::function<void()> task) override;
 
-    // For the backend's windows.
-    WebKitWebContext* web_context() const { return context_.get(); }
-    GtkApplication* application() const { return application_.get(); }
-    const Menu* menu() const { return menu_ ? &*menu_ : nullptr; }
-    DesktopNotifications& notifications() { return *notifications_; }
-    void forget_window(GtkWindowImpl* window);
-    // Tells the shell a menu bar item with this id was chosen.
-    void report_menu_choice(const std::string& id);
-    // A window committed a page: by then the engine's network process runs.
-    void page_committed() { network_process_.watch_if_idle(); }
-    // The test certificate was refused for its host (the engine forgot the
-    // exception with the network process that held it): tells the engine
-    // again and answers true, so the next attempt succeeds.
-    bool renew_trust_if_test_certificate(GTlsCertificate* presented, const std::string& host);
-    // Stops the program when called off the main thread.
-    void check_main_thread(const char* what) const;
+    // For the backend's windows (gtk_window_host.h says what each does).
+    const ThreadAffinity& main_thread() const override { return main_thread_; }
+    WebKitWebContext* web_context() const override { return context_.get(); }
+    GtkApplication* application() const override { return application_.get(); }
+    const Menu* menu() const override { return menu_ ? &*menu_ : nullptr; }
+    DesktopNotifications& notifications() override { return *notifications_; }
+    void forget_window(GtkWindowImpl* window) override;
+    void report_menu_choice(const std::string& id) override;
+    void quit() override { exit(0); }
+    void page_committed() override { network_process_.watch_if_idle(); }
+    bool renew_trust_if_test_certificate(GTlsCertificate* presented, const std::string& host) override;
 
 private:
     Result<void> create_web_context();
@@ -79,7 +76,7 @@ private:
     static void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer self) noexcept;
     static void on_network_changed(GNetworkMonitor*, gboolean available, gpointer self) noexcept;
 
-    std::thread::id main_thread_ = std::this_thread::get_id();
+    ThreadAffinity main_thread_;
     AppSettings settings_;
     GObjectPtr<GtkApplication> application_;
     GObjectPtr<WebKitWebContext> context_;

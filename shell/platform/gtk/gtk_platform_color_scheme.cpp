@@ -10,7 +10,7 @@
 namespace zarn::platform::gtk {
 
 void GtkPlatform::follow_desktop_color_scheme() {
-    check_main_thread("GtkPlatform::follow_desktop_color_scheme");
+    main_thread_.check("GtkPlatform::follow_desktop_color_scheme");
     // Before any window names a theme: the toolkit's own value is what no
     // preference gives back.
     dark_theme_.emplace(gtk_settings_get_default());
@@ -21,7 +21,7 @@ void GtkPlatform::follow_desktop_color_scheme() {
 }
 
 void GtkPlatform::on_desktop_color_scheme(ColorScheme scheme) {
-    check_main_thread("GtkPlatform::on_desktop_color_scheme");
+    main_thread_.check("GtkPlatform::on_desktop_color_scheme");
     if (!dark_theme_) return;
     std::vector<std::pair<GtkWindowImpl*, Result<Theme>>> before;
     for (GtkWindowImpl* window : windows_) before.emplace_back(window, window->theme());

@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kDictionarySuffix = ".dic";
 
 void add_dictionaries_in(const std::string& folder, std::vector<std::string>& names) {
-    GDir* dir = g_dir_open(folder.c_str(), 0, nullptr);
+    g_autoptr(GDir) dir = g_dir_open(folder.c_str(), 0, nullptr);
     if (!dir) return;
     while (const char* entry = g_dir_read_name(dir)) {
         const std::string_view file(entry);
@@ -22,7 +22,6 @@ void add_dictionaries_in(const std::string& folder, std::vector<std::string>& na
         g_autofree char* affix = g_build_filename(folder.c_str(), (name + ".aff").c_str(), nullptr);
         if (g_file_test(affix, G_FILE_TEST_IS_REGULAR)) names.push_back(name);
     }
-    g_dir_close(dir);
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -48,8 +47,8 @@ struct PendingLanguages {
 
 gboolean apply_languages(gpointer data) noexcept {
     auto* pending = static_cast<PendingLanguages*>(data);
-    pending->source = 0;
     guarded("spell-checking languages", [pending] {
+        pending->source = 0;  // the source ends with this call
         std::vector<const char*> list;
         for (const auto& language : pending->languages) list.push_back(language.c_str());
         list.push_back(nullptr);

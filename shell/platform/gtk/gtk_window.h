@@ -1,7 +1,13 @@
 #pragma once
 // A GtkApplicationWindow holding a menu bar (when the app has one) above one
 // WebKitWebView. Content size means the web view's area. Main-thread only:
-// created, used and destroyed on the thread that runs the GTK loop.
+// created, used and destroyed on the thread that runs the GTK loop. It sees
+// the backend only through GtkWindowHost.
+//
+// One class, its member functions in one file per concern: gtk_window.cpp
+// (its life), _geometry (queries), _commands (show, move, resize, ...),
+// _web_view, _menus, _signals, _failures, _traits, _zoom and
+// gtk_web_view_tools.cpp.
 //
 // The window holds its own reference to the toplevel and the web view, so a
 // toplevel that GTK has destroyed is never a dangling pointer: every
@@ -14,16 +20,15 @@
 #include <optional>
 #include <string>
 
+#include "shell/platform/gtk/gtk_window_host.h"
 #include "shell/platform/gtk/handle.h"
 #include "shell/platform/platform.h"
 
 namespace zarn::platform::gtk {
 
-class GtkPlatform;
-
 class GtkWindowImpl : public PlatformWindow {
 public:
-    static Result<std::unique_ptr<GtkWindowImpl>> create(GtkPlatform& platform, const WindowOptions& options,
+    static Result<std::unique_ptr<GtkWindowImpl>> create(GtkWindowHost& host, const WindowOptions& options,
                                                          WindowCallbacks callbacks);
     ~GtkWindowImpl() override;
     GtkWindowImpl(const GtkWindowImpl&) = delete;
@@ -55,7 +60,8 @@ public:
     Result<void> set_fullscreen(bool fullscreen) override;
     Result<void> close() override;
     // Traits, theme and monitor (gtk_window_traits.cpp); the web view's
-    // place and its inspector (gtk_web_view_tools.cpp).
+    // place and its inspector (gtk_web_view_tools.cpp); the page's address,
+    // scripts and events (gtk_window_web_view.cpp).
     Result<bool> is_always_on_top() const override;
     Result<bool> is_closable() const override;
     Result<bool> is_enabled() const override;
@@ -74,6 +80,7 @@ public:
     // The page zoom (gtk_window_zoom.cpp).
     Result<void> set_zoom(double level) override;
     Result<double> zoom() const override;
+    // The menu bar and context menus (gtk_window_menus.cpp).
     Result<void> set_menu_bar(std::optional<Menu> menu) override;
     Result<void> popup_menu(const Submenu& menu, std::optional<PopupPosition> at,
                             std::function<void(const std::string& id)> on_chosen) override;
@@ -87,11 +94,12 @@ public:
     void report_theme_changed(Theme theme);
 
 private:
-    GtkWindowImpl(GtkPlatform& platform, std::string label, WindowCallbacks callbacks);
+    GtkWindowImpl(GtkWindowHost& host, std::string label, WindowCallbacks callbacks);
     void build(const WindowOptions& options);
     // The view with its scripts and settings, already loading its first page.
     void create_web_view(const WindowOptions& options);
-    void connect_signals();
+    void connect_window_signals();
+    void connect_web_view_signals();
     int menu_bar_height() const;
     // Runs a standard menu action for this window: window actions act on
     // it, editing actions on its web view, Quit ends the application.
@@ -115,7 +123,7 @@ private:
     bool report_load_failure(const LoadFailure& failure);
     static void on_destroy(GtkWidget*, gpointer self) noexcept;
 
-    GtkPlatform& platform_;
+    GtkWindowHost& host_;
     std::string label_;
     WindowCallbacks callbacks_;
     GObjectPtr<GtkWindow> window_;

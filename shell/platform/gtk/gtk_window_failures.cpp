@@ -5,7 +5,6 @@
 #include "shell/platform/gtk/c_boundary.h"
 #include "shell/platform/gtk/debug_log.h"
 #include "shell/platform/gtk/gtk_load_failure.h"
-#include "shell/platform/gtk/gtk_platform.h"
 #include "shell/platform/gtk/gtk_window.h"
 
 namespace zarn::platform::gtk {
@@ -34,47 +33,55 @@ bool GtkWindowImpl::report_load_failure(const LoadFailure& failure) {
 gboolean GtkWindowImpl::on_load_failed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error,
                                        gpointer self) noexcept {
     auto* window = static_cast<GtkWindowImpl*>(self);
-    debug_log(
-        [&] { return std::string("load failed: ") + (uri ? uri : "") + ": " + (error ? error->message : "no error"); });
-    auto kind = classify_load_error(error);
-    if (!kind) {
-        window->load_failed_ = true;
-        return FALSE;
-    }
-    return window->report_load_failure(LoadFailure{uri ? uri : "", *kind, error ? error->message : ""}) ? TRUE : FALSE;
+    bool handled = false;
+    guarded("web view load-failed", [&] {
+        debug_log([&] {
+            return std::string("load failed: ") + (uri ? uri : "") + ": " + (error ? error->message : "no error");
+        });
+        auto kind = classify_load_error(error);
+        if (!kind) {
+            window->load_failed_ = true;
+            return;
+        }
+        handled = window->report_load_failure(LoadFailure{uri ? uri : "", *kind, error ? error->message : ""});
+    });
+    return handled ? TRUE : FALSE;
 }
 
 gboolean GtkWindowImpl::on_tls_failure(WebKitWebView*, char* uri, GTlsCertificate* certificate,
                                        GTlsCertificateFlags flags, gpointer self) noexcept {
     auto* window = static_cast<GtkWindowImpl*>(self);
-    debug_log([&] {
-        return std::string("untrusted certificate: ") + (uri ? uri : "") + ": flags " +
-               std::to_string(static_cast<unsigned>(flags));
+    bool handled = false;
+    guarded("web view tls failure", [&] {
+        debug_log([&] {
+            return std::string("untrusted certificate: ") + (uri ? uri : "") + ": flags " +
+                   std::to_string(static_cast<unsigned>(flags));
+        });
+        if (uri) {
+            g_autoptr(GUri) parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+            const char* host = parsed ? g_uri_get_host(parsed) : nullptr;
+            if (host && window->host_.renew_trust_if_test_certificate(certificate, host))
+                debug_log([] { return std::string("the test certificate was trusted again"); });
+        }
+        // Never an exception for the certificate: the load stays refused
+        // either way, and only what is shown for it is the shell's to choose.
+        handled = window->report_load_failure(
+            LoadFailure{uri ? uri : "", LoadFailureKind::InsecureConnection, "untrusted certificate"});
     });
-    if (uri) {
-        g_autoptr(GUri) parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
-        const char* host = parsed ? g_uri_get_host(parsed) : nullptr;
-        if (host && window->platform_.renew_trust_if_test_certificate(certificate, host))
-            debug_log([] { return std::string("the test certificate was trusted again"); });
-    }
-    // Never an exception for the certificate: the load stays refused either
-    // way, and only what is shown for it is the shell's to choose.
-    return window->report_load_failure(
-               LoadFailure{uri ? uri : "", LoadFailureKind::InsecureConnection, "untrusted certificate"})
-               ? TRUE
-               : FALSE;
+    return handled ? TRUE : FALSE;
 }
 
 void GtkWindowImpl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                               gpointer self) noexcept {
     auto* window = static_cast<GtkWindowImpl*>(self);
-    debug_log([&] { return std::string("web process ") + termination_name(reason); });
-    // The program never ends the process itself; should it ever, that is
-    // no failure to recover from.
-    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-    const WebProcessExit exit = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? WebProcessExit::ExceededMemoryLimit
-                                                                                   : WebProcessExit::Crashed;
-    guarded("web process terminated", [window, exit] {
+    guarded("web process terminated", [window, reason] {
+        debug_log([&] { return std::string("web process ") + termination_name(reason); });
+        // The program never ends the process itself; should it ever, that
+        // is no failure to recover from.
+        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+        const WebProcessExit exit = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                                        ? WebProcessExit::ExceededMemoryLimit
+                                        : WebProcessExit::Crashed;
         if (window->callbacks_.on_web_process_exited) window->callbacks_.on_web_process_exited(exit);
     });
 }

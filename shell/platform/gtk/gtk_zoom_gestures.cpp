@@ -28,9 +28,7 @@ bool only_ctrl(GdkModifierType modifiers) {
 }
 
 void report(ZoomGestures& gestures, ZoomChange change, int times) {
-    guarded("zoom request", [&] {
-        for (int i = 0; i < times && gestures.on_request; ++i) gestures.on_request(change);
-    });
+    for (int i = 0; i < times && gestures.on_request; ++i) gestures.on_request(change);
 }
 
 // On a layout that is not Latin the key's own symbol is no digit or sign;
@@ -48,29 +46,37 @@ guint first_layout_keyval(const GdkEventKey* event) {
 // Runs before the window's own key handling, which would pass the key to
 // the menu bar's accelerators and then to the web view.
 gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) noexcept {
-    const auto modifiers = static_cast<GdkModifierType>(event->state);
-    auto change = zoom_key(event->keyval, modifiers);
-    if (!change && event->group != 0 && event->window) change = zoom_key(first_layout_keyval(event), modifiers);
-    if (!change) return FALSE;
-    report(**static_cast<SharedGestures*>(data), *change, 1);
-    return TRUE;
+    bool consumed = false;  // a zoom key the handler failed on is still used up
+    guarded("zoom request", [&] {
+        const auto modifiers = static_cast<GdkModifierType>(event->state);
+        auto change = zoom_key(event->keyval, modifiers);
+        if (!change && event->group != 0 && event->window) change = zoom_key(first_layout_keyval(event), modifiers);
+        if (!change) return;
+        consumed = true;
+        report(**static_cast<SharedGestures*>(data), *change, 1);
+    });
+    return consumed ? TRUE : FALSE;
 }
 
 // Runs before the view's own wheel handling, which would scroll the page
 // or hand the event to its script.
 gboolean on_scroll(GtkWidget*, GdkEventScroll* event, gpointer data) noexcept {
-    if (!only_ctrl(static_cast<GdkModifierType>(event->state))) return FALSE;
-    ZoomGestures& gestures = **static_cast<SharedGestures*>(data);
-    int steps = 0;
-    switch (event->direction) {
-        case GDK_SCROLL_UP: steps = gestures.wheel.add(-1.0); break;
-        case GDK_SCROLL_DOWN: steps = gestures.wheel.add(1.0); break;
-        case GDK_SCROLL_SMOOTH: steps = gestures.wheel.add(event->delta_y); break;
-        case GDK_SCROLL_LEFT:
-        case GDK_SCROLL_RIGHT: return FALSE;  // sideways is no zoom: the page's
-    }
-    report(gestures, steps > 0 ? ZoomChange::In : ZoomChange::Out, std::abs(steps));
-    return TRUE;
+    bool consumed = false;
+    guarded("zoom request", [&] {
+        if (!only_ctrl(static_cast<GdkModifierType>(event->state))) return;
+        ZoomGestures& gestures = **static_cast<SharedGestures*>(data);
+        int steps = 0;
+        switch (event->direction) {
+            case GDK_SCROLL_UP: steps = gestures.wheel.add(-1.0); break;
+            case GDK_SCROLL_DOWN: steps = gestures.wheel.add(1.0); break;
+            case GDK_SCROLL_SMOOTH: steps = gestures.wheel.add(event->delta_y); break;
+            case GDK_SCROLL_LEFT:
+            case GDK_SCROLL_RIGHT: return;  // sideways is no zoom: the page's
+        }
+        consumed = true;
+        report(gestures, steps > 0 ? ZoomChange::In : ZoomChange::Out, std::abs(steps));
+    });
+    return consumed ? TRUE : FALSE;
 }
 
 void release(gpointer data, GClosure*) noexcept { delete static_cast<SharedGestures*>(data); }

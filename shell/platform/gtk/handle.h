@@ -68,6 +68,7 @@ using BytesPtr = Handle<GBytes, g_bytes_unref, g_bytes_ref>;
 using ErrorPtr = Handle<GError, g_error_free>;
 using VariantPtr = Handle<GVariant, g_variant_unref, g_variant_ref>;
 using UserScriptPtr = Handle<WebKitUserScript, webkit_user_script_unref, webkit_user_script_ref>;
+using SecurityOriginPtr = Handle<WebKitSecurityOrigin, webkit_security_origin_unref, webkit_security_origin_ref>;
 using ScriptMessageReplyPtr =
     Handle<WebKitScriptMessageReply, webkit_script_message_reply_unref, webkit_script_message_reply_ref>;
 

@@ -66,13 +66,13 @@ NetworkProcessWatch::NetworkProcessWatch(std::function<void()> on_exited) : on_e
 NetworkProcessWatch::~NetworkProcessWatch() { stop(); }
 
 void NetworkProcessWatch::watch_if_idle() {
-    if (pidfd_ >= 0) return;
+    if (pidfd_) return;
     auto pid = find_network_process();
     if (!pid) return;
     const int fd = open_pidfd(*pid);
     if (fd < 0) return;  // gone already, or a kernel without pidfds
     pid_ = *pid;
-    pidfd_ = fd;
+    pidfd_ = UniqueFd(fd);
     source_ = g_unix_fd_add(fd, G_IO_IN, on_pidfd_ready, this);
     debug_log([this] { return "watching the network process " + std::to_string(pid_); });
 }
@@ -80,18 +80,19 @@ void NetworkProcessWatch::watch_if_idle() {
 void NetworkProcessWatch::stop() {
     if (source_ != 0) g_source_remove(source_);
     source_ = 0;
-    if (pidfd_ >= 0) close(pidfd_);
-    pidfd_ = -1;
+    pidfd_.reset();
     pid_ = 0;
 }
 
 gboolean NetworkProcessWatch::on_pidfd_ready(gint, GIOCondition, gpointer self) noexcept {
     auto* watch = static_cast<NetworkProcessWatch*>(self);
-    debug_log([watch] { return "network process " + std::to_string(watch->pid_) + " ended"; });
-    // The source ends with this call; the next load finds the new process.
-    watch->source_ = 0;
-    watch->stop();
     guarded("network process exit", [watch] {
+        const pid_t ended = watch->pid_;
+        // The source ends with this call; the next load finds the new
+        // process.
+        watch->source_ = 0;
+        watch->stop();
+        debug_log([ended] { return "network process " + std::to_string(ended) + " ended"; });
         if (watch->on_exited_) watch->on_exited_();
     });
     return G_SOURCE_REMOVE;

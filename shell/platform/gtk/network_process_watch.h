@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include "shell/core/unique_fd.h"
+
 namespace zarn::platform::gtk {
 
 class NetworkProcessWatch {
@@ -29,7 +31,7 @@ private:
 
     std::function<void()> on_exited_;
     pid_t pid_ = 0;
-    int pidfd_ = -1;
+    UniqueFd pidfd_;
     guint source_ = 0;
 };
 

@@ -74,11 +74,11 @@ void PortalColorSchemeWatch::report(const char* origin, GVariant* raw, const Res
 }
 
 void PortalColorSchemeWatch::on_read_one_reply(GObject* bus, GAsyncResult* result, gpointer self) noexcept {
-    ErrorPtr error;
-    VariantPtr reply = finish_call(bus, result, error);
-    if (was_cancelled(error)) return;
-    auto* watch = static_cast<PortalColorSchemeWatch*>(self);
     guarded("portal colour scheme", [&] {
+        ErrorPtr error;
+        VariantPtr reply = finish_call(bus, result, error);
+        if (was_cancelled(error)) return;
+        auto* watch = static_cast<PortalColorSchemeWatch*>(self);
         // A portal from before ReadOne answers only the older Read.
         if (error && g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD)) {
             debug_log([] { return std::string("colour scheme: the portal has no ReadOne, asking with Read"); });
@@ -94,11 +94,11 @@ void PortalColorSchemeWatch::on_read_one_reply(GObject* bus, GAsyncResult* resul
 }
 
 void PortalColorSchemeWatch::on_read_reply(GObject* bus, GAsyncResult* result, gpointer self) noexcept {
-    ErrorPtr error;
-    VariantPtr reply = finish_call(bus, result, error);
-    if (was_cancelled(error)) return;
-    auto* watch = static_cast<PortalColorSchemeWatch*>(self);
     guarded("portal colour scheme", [&] {
+        ErrorPtr error;
+        VariantPtr reply = finish_call(bus, result, error);
+        if (was_cancelled(error)) return;
+        auto* watch = static_cast<PortalColorSchemeWatch*>(self);
         if (error) {
             debug_log([&] { return std::string("colour scheme: no portal setting: ") + error->message; });
             return;

@@ -1,10 +1,11 @@
 #pragma once
 // Records the thread an object belongs to and stops the program when it is
-// used from another one. UI objects are main-thread only.
+// used from another one. UI objects are main-thread only: the app core and
+// the platform backends both check their entry points with this one class.
 
 #include <thread>
 
-namespace zarn::app {
+namespace zarn {
 
 class ThreadAffinity {
 public:
@@ -18,4 +19,4 @@ private:
     std::thread::id owner_;
 };
 
-}  // namespace zarn::app
+}  // namespace zarn

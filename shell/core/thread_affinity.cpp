@@ -1,9 +1,9 @@
-#include "shell/app/main_thread.h"
+#include "shell/core/thread_affinity.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace zarn::app {
+namespace zarn {
 
 void ThreadAffinity::check(const char* what) const {
     if (is_current()) return;
@@ -11,4 +11,4 @@ void ThreadAffinity::check(const char* what) const {
     std::abort();
 }
 
-}  // namespace zarn::app
+}  // namespace zarn
