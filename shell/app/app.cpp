@@ -22,11 +22,12 @@ std::string resolve_window_url(const std::string& url) {
 }
 
 App::App(platform::Platform& platform, AppDescription description, std::vector<std::unique_ptr<Service>> services,
-         Hooks hooks)
+         Hooks hooks, paths::DirectoryEnvironment directories)
     : platform_(platform),
       description_(std::move(description)),
       services_(std::move(services)),
       hooks_(std::move(hooks)),
+      directories_(std::move(directories)),
       bridge_(std::make_unique<BridgeDispatcher>(*this)),
       events_(affinity_) {}
 
@@ -43,6 +44,13 @@ std::shared_ptr<Window> App::get_window(std::string_view label) const {
 std::vector<std::shared_ptr<Window>> App::windows() const {
     affinity_.check("App::windows");
     return windows_;
+}
+
+Result<std::string> App::config_directory() const {
+    auto found =
+        paths::locate_base_directory(paths::BaseDirectory::app_config, directories_, description_.config.identifier);
+    if (!found) return make_error("could not find the user's configuration directory");
+    return found;
 }
 
 Service* App::service(std::string_view name) const {
