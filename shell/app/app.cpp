@@ -28,10 +28,24 @@ App::App(platform::Platform& platform, AppDescription description, std::vector<s
       services_(std::move(services)),
       hooks_(std::move(hooks)),
       directories_(std::move(directories)),
-      bridge_(std::make_unique<BridgeDispatcher>(*this)),
+      bridge_(std::make_unique<BridgeDispatcher>(bridge_targets())),
       events_(affinity_) {}
 
 App::~App() = default;
+
+BridgeTargets App::bridge_targets() {
+    BridgeTargets targets;
+    targets.find_window = [this](std::string_view label) { return get_window(label); };
+    targets.permissions = description_.permissions;
+    targets.run_service_command = [this](std::string_view name, std::string_view command,
+                                         CommandCall& call) -> std::optional<bool> {
+        Service* target = service(name);
+        if (!target) return std::nullopt;
+        return target->handle_command(*this, command, call);
+    };
+    targets.run_program_command = [this](CommandCall& call) { return hooks_.commands && hooks_.commands(*this, call); };
+    return targets;
+}
 
 std::shared_ptr<Window> App::get_window(std::string_view label) const {
     affinity_.check("App::get_window");
@@ -266,7 +280,7 @@ void App::for_each_recovery(const std::function<void(PageRecovery&)>& action) {
 void App::handle_bridge_message(const std::string& label, platform::BridgeMessage message,
                                 std::unique_ptr<platform::BridgeReply> reply) {
     affinity_.check("App::handle_bridge_message");
-    bridge_->dispatch(label, std::move(message), std::move(reply), hooks_.commands);
+    bridge_->dispatch(label, std::move(message), std::move(reply));
 }
 
 }  // namespace zarn::app

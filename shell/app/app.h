@@ -24,6 +24,7 @@
 namespace zarn::app {
 
 class BridgeDispatcher;
+struct BridgeTargets;
 
 // Where the local pages live: "<scheme>://<host>/".
 inline constexpr const char* kLocalScheme = "zarn";
@@ -82,6 +83,8 @@ public:
     const ThreadAffinity& affinity() const { return affinity_; }
 
 private:
+    // What the bridge dispatcher may reach of this application.
+    BridgeTargets bridge_targets();
     void handle_ready();
     void dispatch_event(const RunEvent& event);
     template <class Body>
