@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "services/window_state/file/file_io.h"
 #include "services/window_state/file/state_file_format.h"
 #include "services/window_state/window_state_service.h"
 #include "shell/app/app_builder.h"
+#include "shell/core/file_io.h"
 #include "shell/platform/fake/fake_platform.h"
 
 namespace {
@@ -55,7 +55,7 @@ const services::WindowSnapshot kMain{2560, 1600, 120, 80, 100, 60, false, true, 
 void BM_SaveStatesOneWindow(benchmark::State& state) {
     ScratchDir dir;
     platform::FakePlatform platform;
-    platform.set_user_config_dir(dir.path());
+    const std::string config_home = dir.path();
     app::AppDescription description;
     description.config.identifier = "to.zarn.desktop";
     app::WindowDefinition main;
@@ -65,7 +65,14 @@ void BM_SaveStatesOneWindow(benchmark::State& state) {
     auto service = std::make_unique<services::WindowStateService>();
     services::WindowStateService* window_state = service.get();
     app::AppBuilder builder;
-    builder.enable_default_menu(false).add_service(std::move(service));
+    // Only $XDG_CONFIG_HOME is known: the state file goes under it.
+    builder.enable_default_menu(false)
+        .directory_environment({[&](const std::string& name) -> std::optional<std::string> {
+                                    if (name == "XDG_CONFIG_HOME") return config_home;
+                                    return std::nullopt;
+                                },
+                                [](const std::string&) -> std::optional<std::string> { return std::nullopt; }})
+        .add_service(std::move(service));
     auto app = builder.build(platform, std::move(description));
     if (!app) {
         state.SkipWithError(app.error().message.c_str());
@@ -90,7 +97,7 @@ void BM_ReplaceFileAtomically(benchmark::State& state) {
     const std::string path = dir.path() + "/.window-state.json";
     const std::string content = services::write_state_file({{"main", kMain}});
     for (auto _ : state) {
-        if (auto written = services::replace_file_atomically(path, content); !written) {
+        if (auto written = replace_file_atomically(path, content); !written) {
             state.SkipWithError(written.error().message.c_str());
             break;
         }

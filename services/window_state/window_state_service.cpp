@@ -2,22 +2,14 @@
 
 #include <variant>
 
-#include "services/window_state/file/file_io.h"
 #include "services/window_state/file/state_file_format.h"
 #include "services/window_state/window_capture.h"
 #include "services/window_state/window_restore.h"
 #include "services/window_state/window_tracker.h"
 #include "shell/app/app.h"
+#include "shell/core/file_io.h"
 
 namespace zarn::services {
-
-Result<std::string> app_config_directory(app::App& app) {
-    auto base = app.platform().user_config_dir();
-    if (!base) return std::move(base).error();
-    std::string directory = std::move(base).value();
-    if (directory.empty() || directory.back() != '/') directory += '/';
-    return directory + app.description().config.identifier;
-}
 
 WindowStateService::WindowStateService(WindowStateSettings settings) : settings_(std::move(settings)) {}
 
@@ -34,7 +26,7 @@ Result<void> WindowStateService::setup(app::App& app, const std::string& /*setti
     // Any failure (no configuration directory, no file, a malformed file)
     // leaves the cache empty without a word; the next save writes this
     // run's records only.
-    auto directory = app_config_directory(app);
+    auto directory = app.config_directory();
     if (!directory) return success();
     auto text = read_whole_file(*directory + "/" + settings_.file_name);
     if (!text) return success();
@@ -77,7 +69,7 @@ Result<void> WindowStateService::capture_window(const app::Window& window, Windo
 
 Result<void> WindowStateService::save_states(SnapshotAspects aspects) {
     if (!app_) return make_error("the window-state service is not set up");
-    auto directory = app_config_directory(*app_);
+    auto directory = app_->config_directory();
     if (!directory) return std::move(directory).error();
     const auto windows = app_->windows();
     auto records = cache_.lock();

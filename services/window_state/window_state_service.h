@@ -88,8 +88,4 @@ private:
     SnapshotCache cache_;
 };
 
-// The application's configuration directory: the user's configuration
-// directory joined with the application identifier. It may not exist yet.
-Result<std::string> app_config_directory(app::App& app);
-
 }  // namespace zarn::services

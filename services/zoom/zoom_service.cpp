@@ -2,10 +2,9 @@
 
 #include <variant>
 
-#include "services/window_state/file/file_io.h"
-#include "services/window_state/window_state_service.h"
 #include "services/zoom/zoom_steps.h"
 #include "shell/app/app.h"
+#include "shell/core/file_io.h"
 
 namespace zarn::services {
 
@@ -15,7 +14,7 @@ Result<void> ZoomService::setup(app::App& app, const std::string& /*settings*/) 
     app_ = &app;
     // Whatever fails, the windows start at 100% and the file is left alone
     // until a level changes.
-    auto directory = app_config_directory(app);
+    auto directory = app.config_directory();
     if (!directory) return success();
     auto text = read_whole_file(*directory + "/" + settings_.file_name);
     if (!text) return success();
@@ -64,7 +63,7 @@ void ZoomService::schedule_save() {
 
 Result<void> ZoomService::save() {
     if (!app_) return make_error("the zoom service is not set up");
-    auto directory = app_config_directory(*app_);
+    auto directory = app_->config_directory();
     if (!directory) return std::move(directory).error();
     if (auto ok = create_directories(*directory); !ok) return ok;
     if (auto ok = replace_file_atomically(*directory + "/" + settings_.file_name, write_zoom_file(levels_)); !ok)

@@ -22,15 +22,30 @@ std::string resolve_window_url(const std::string& url) {
 }
 
 App::App(platform::Platform& platform, AppDescription description, std::vector<std::unique_ptr<Service>> services,
-         Hooks hooks)
+         Hooks hooks, paths::DirectoryEnvironment directories)
     : platform_(platform),
       description_(std::move(description)),
       services_(std::move(services)),
       hooks_(std::move(hooks)),
-      bridge_(std::make_unique<BridgeDispatcher>(*this)),
+      directories_(std::move(directories)),
+      bridge_(std::make_unique<BridgeDispatcher>(bridge_targets())),
       events_(affinity_) {}
 
 App::~App() = default;
+
+BridgeTargets App::bridge_targets() {
+    BridgeTargets targets;
+    targets.find_window = [this](std::string_view label) { return get_window(label); };
+    targets.permissions = description_.permissions;
+    targets.run_service_command = [this](std::string_view name, std::string_view command,
+                                         CommandCall& call) -> std::optional<bool> {
+        Service* target = service(name);
+        if (!target) return std::nullopt;
+        return target->handle_command(*this, command, call);
+    };
+    targets.run_program_command = [this](CommandCall& call) { return hooks_.commands && hooks_.commands(*this, call); };
+    return targets;
+}
 
 std::shared_ptr<Window> App::get_window(std::string_view label) const {
     affinity_.check("App::get_window");
@@ -43,6 +58,13 @@ std::shared_ptr<Window> App::get_window(std::string_view label) const {
 std::vector<std::shared_ptr<Window>> App::windows() const {
     affinity_.check("App::windows");
     return windows_;
+}
+
+Result<std::string> App::config_directory() const {
+    auto found =
+        paths::locate_base_directory(paths::BaseDirectory::app_config, directories_, description_.config.identifier);
+    if (!found) return make_error("could not find the user's configuration directory");
+    return found;
 }
 
 Service* App::service(std::string_view name) const {
@@ -258,7 +280,7 @@ void App::for_each_recovery(const std::function<void(PageRecovery&)>& action) {
 void App::handle_bridge_message(const std::string& label, platform::BridgeMessage message,
                                 std::unique_ptr<platform::BridgeReply> reply) {
     affinity_.check("App::handle_bridge_message");
-    bridge_->dispatch(label, std::move(message), std::move(reply), hooks_.commands);
+    bridge_->dispatch(label, std::move(message), std::move(reply));
 }
 
 }  // namespace zarn::app

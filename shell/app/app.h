@@ -13,6 +13,7 @@
 #include "shell/app/app_description.h"
 #include "shell/app/events/event_hub.h"
 #include "shell/app/hooks.h"
+#include "shell/app/paths/base_directories.h"
 #include "shell/app/recovery/page_recovery.h"
 #include "shell/app/resources/resource_table.h"
 #include "shell/app/service.h"
@@ -23,6 +24,7 @@
 namespace zarn::app {
 
 class BridgeDispatcher;
+struct BridgeTargets;
 
 // Where the local pages live: "<scheme>://<host>/".
 inline constexpr const char* kLocalScheme = "zarn";
@@ -40,14 +42,23 @@ public:
         CommandHandler commands;
     };
 
+    // `directories` is what the user's folders are found from (see
+    // paths/base_directories.h), for the page API and the services alike.
     App(platform::Platform& platform, AppDescription description, std::vector<std::unique_ptr<Service>> services,
-        Hooks hooks);
+        Hooks hooks, paths::DirectoryEnvironment directories);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
     const AppDescription& description() const { return description_; }
     platform::Platform& platform() { return platform_; }
+
+    // What the user's folders are found from, read at each use.
+    const paths::DirectoryEnvironment& directory_environment() const { return directories_; }
+    // The application's configuration folder, where services keep their
+    // state files: the page API's "appConfig" directory. It may not exist
+    // yet. Fails when the user's environment gives no such folder.
+    Result<std::string> config_directory() const;
 
     std::shared_ptr<Window> get_window(std::string_view label) const;
     std::vector<std::shared_ptr<Window>> windows() const;
@@ -72,6 +83,8 @@ public:
     const ThreadAffinity& affinity() const { return affinity_; }
 
 private:
+    // What the bridge dispatcher may reach of this application.
+    BridgeTargets bridge_targets();
     void handle_ready();
     void dispatch_event(const RunEvent& event);
     template <class Body>
@@ -92,6 +105,7 @@ private:
     AppDescription description_;
     std::vector<std::unique_ptr<Service>> services_;
     Hooks hooks_;
+    paths::DirectoryEnvironment directories_;
     RunEventHook run_event_hook_;
     std::vector<std::shared_ptr<Window>> windows_;
     // After the windows: a window's recovery acts on it and goes first.

@@ -48,6 +48,11 @@ AppBuilder& AppBuilder::trust_certificate(std::string pem, std::string host) {
     return *this;
 }
 
+AppBuilder& AppBuilder::directory_environment(paths::DirectoryEnvironment environment) {
+    directories_ = std::move(environment);
+    return *this;
+}
+
 Result<std::unique_ptr<App>> AppBuilder::build(platform::Platform& platform, AppDescription description) {
     std::optional<platform::Menu> menu = std::move(menu_);
     if (!menu && default_menu_enabled_) menu = default_menu(description.package, description.config.bundle);
@@ -64,8 +69,17 @@ Result<std::unique_ptr<App>> AppBuilder::build(platform::Platform& platform, App
     settings.trusted_host = std::move(trusted_host_);
     settings.warm_up_hosts = std::move(warm_up_hosts_);
     settings.notification_origins = grantable_origins(description.notification_origins);
+    // The same folders the page API names "appData" and "appCache"; "" for
+    // one the user's environment does not give.
+    auto app_folder = [&](paths::BaseDirectory directory) {
+        auto found = paths::locate_base_directory(directory, directories_, description.config.identifier);
+        return found ? std::move(found).value() : std::string();
+    };
+    settings.data_directory = app_folder(paths::BaseDirectory::app_data);
+    settings.cache_directory = app_folder(paths::BaseDirectory::app_cache);
 
-    auto app = std::make_unique<App>(platform, std::move(description), std::move(services), std::move(hooks_));
+    auto app = std::make_unique<App>(platform, std::move(description), std::move(services), std::move(hooks_),
+                                     std::move(directories_));
     settings.serve_local_page = [&app_ref = *app](const std::string& uri) { return serve_local_page(app_ref, uri); };
     if (auto ok = platform.initialize(std::move(settings)); !ok) return std::move(ok).error();
     if (menu) {

@@ -9,6 +9,7 @@
 
 #include "shell/app/app.h"
 #include "shell/app/hooks.h"
+#include "shell/app/paths/base_directories.h"
 #include "shell/app/service.h"
 #include "shell/platform/menu_model.h"
 #include "shell/platform/platform.h"
@@ -28,6 +29,9 @@ public:
     // A host the application will visit right after start-up; the backend
     // may resolve it and start its network machinery meanwhile.
     AppBuilder& warm_up_host(std::string host);
+    // What the user's folders are found from; this process's environment
+    // unless set. Tests set their own.
+    AppBuilder& directory_environment(paths::DirectoryEnvironment environment);
 
     // Builds the application:
     //  1. chooses the default menu when none was set (and it is enabled);
@@ -49,6 +53,7 @@ private:
     std::string trusted_certificate_pem_;
     std::string trusted_host_;
     std::vector<std::string> warm_up_hosts_;
+    paths::DirectoryEnvironment directories_ = paths::process_directory_environment();
 };
 
 }  // namespace zarn::app

@@ -67,6 +67,12 @@ struct AppSettings {
     // in release builds.
     std::string trusted_certificate_pem;
     std::string trusted_host;
+    // The application's own folders for website data (cookies, local
+    // storage) and for the engine's caches, found by the shell; either
+    // may be created. Empty when the user's environment gives no such
+    // folder: the web views then keep no website data on disk.
+    std::string data_directory;
+    std::string cache_directory;
     // Hosts the application visits right after start-up: the backend
     // resolves them while the first page loads.
     std::vector<std::string> warm_up_hosts;
@@ -111,11 +117,6 @@ public:
     // Where the pointer is, in desktop coordinates (physical pixels); an
     // error when the desktop has no pointer device.
     virtual Result<PhysicalPosition> cursor_position() const = 0;
-
-    // The user's configuration directory, under which each application
-    // keeps a folder named after its identifier. The directory may not
-    // exist yet.
-    virtual Result<std::string> user_config_dir() const = 0;
 
     // Runs the event loop on the calling (main) thread until `exit` is
     // called, or until the system asks the program to end (SIGTERM, SIGINT,

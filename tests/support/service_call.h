@@ -19,15 +19,17 @@ namespace zarn::testing {
 // An application with no windows on the fake backend, built but not run.
 class ServiceHarness {
 public:
-    explicit ServiceHarness(std::string identifier = "to.zarn.test") {
+    explicit ServiceHarness(std::string identifier = "to.zarn.test", app::paths::DirectoryEnvironment directories =
+                                                                         app::paths::process_directory_environment()) {
         app::AppBuilder builder;
-        builder.enable_default_menu(false);
+        builder.enable_default_menu(false).directory_environment(std::move(directories));
         auto built = builder.build(platform_, make_test_description({.identifier = std::move(identifier)}));
         if (built) app_ = std::move(built).value();
         else error_ = built.error().message;
     }
 
     app::App& app() { return *app_; }
+    platform::FakePlatform& platform() { return platform_; }
     bool built() const { return app_ != nullptr; }
     const std::string& error() const { return error_; }
 

@@ -39,10 +39,6 @@ Result<json> on_path(std::string_view command, const CommandCall& call, Operatio
 
 }  // namespace
 
-PathService::PathService() : PathService(paths::process_directory_environment()) {}
-
-PathService::PathService(paths::DirectoryEnvironment environment) : environment_(std::move(environment)) {}
-
 bool PathService::handle_command(App& app, std::string_view command, CommandCall& call) {
     static constexpr std::string_view kCommands[] = {"basename", "dirname",   "extname", "is_absolute",
                                                      "join",     "normalize", "resolve", "resolve_directory"};
@@ -101,7 +97,8 @@ Result<json> PathService::resolve_directory(App& app, std::string_view command, 
             "the path leads outside the " + std::string(paths::base_directory_name(*directory)) + " directory"));
     }
 
-    auto base = paths::locate_base_directory(*directory, environment_, app.description().config.identifier);
+    auto base =
+        paths::locate_base_directory(*directory, app.directory_environment(), app.description().config.identifier);
     if (!base) return std::move(base).error();
     return json(paths::normalize_without_trailing_slash(paths::join({*base, relative})));
 }

@@ -3,8 +3,9 @@
 // dirname, extname, is_absolute, join, normalize, resolve) and the
 // application's and user's directories by name (resolve_directory). The
 // string rules live in shell/app/paths/posix_path.h and the directory rules
-// in shell/app/paths/base_directories.h. Main thread only, checked at each
-// command.
+// in shell/app/paths/base_directories.h, applied to the application's
+// directory environment, read at each call. Main thread only, checked at
+// each command.
 
 #include "shell/app/paths/base_directories.h"
 #include "shell/app/service.h"
@@ -13,18 +14,12 @@ namespace zarn::app {
 
 class PathService : public Service {
 public:
-    // Directories come from this process's environment, read at each call.
-    PathService();
-    explicit PathService(paths::DirectoryEnvironment environment);
-
     std::string_view name() const override { return "path"; }
     bool handle_command(App& app, std::string_view command, CommandCall& call) override;
 
 private:
     Result<nlohmann::json> run(App& app, std::string_view command, const CommandCall& call) const;
     Result<nlohmann::json> resolve_directory(App& app, std::string_view command, const CommandCall& call) const;
-
-    paths::DirectoryEnvironment environment_;
 };
 
 }  // namespace zarn::app

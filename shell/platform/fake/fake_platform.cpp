@@ -38,11 +38,6 @@ Result<PhysicalPosition> FakePlatform::cursor_position() const {
     return *cursor_;
 }
 
-Result<std::string> FakePlatform::user_config_dir() const {
-    if (config_dir_.empty()) return make_error("no configuration directory");
-    return config_dir_;
-}
-
 void FakePlatform::choose_menu_item(StandardAction action) {
     choose_menu_item(std::string(standard_action_id(action)));
 }

@@ -29,7 +29,6 @@ public:
                                                           WindowCallbacks callbacks) override;
     Result<std::vector<Monitor>> monitors() const override;
     Result<PhysicalPosition> cursor_position() const override;
-    Result<std::string> user_config_dir() const override;
     int run(LoopCallbacks callbacks) override;
     void exit(int code) override;
     void post(std::function<void()> task) override;
@@ -45,8 +44,6 @@ public:
     // Where the pointer is; nothing: the desktop has no pointer device.
     void set_cursor_position(std::optional<PhysicalPosition> position) { cursor_ = position; }
     void fail_window_creation(bool fail) { fail_window_creation_ = fail; }
-    // An empty directory makes user_config_dir() fail.
-    void set_user_config_dir(std::string dir) { config_dir_ = std::move(dir); }
     // From now on `run` finds the application already running elsewhere:
     // it reports on_forwarded, runs no loop and returns 0.
     void hand_over_to_running_instance() { hand_over_ = true; }
@@ -71,7 +68,6 @@ private:
     std::optional<Menu> menu_;
     std::map<std::string, FakeWindow*> windows_;
     std::vector<Monitor> monitors_{Monitor{"fake-0", {0, 0}, {1920, 1080}, 1.0}};
-    std::string config_dir_;
     bool fail_monitors_ = false;
     std::optional<PhysicalPosition> cursor_ = PhysicalPosition{0, 0};
     bool fail_window_creation_ = false;

@@ -35,13 +35,6 @@ void finish_scheme_request(WebKitURISchemeRequest* request, const SchemeResponse
 
 std::int32_t to_physical(int logical, int scale) { return static_cast<std::int32_t>(logical * scale); }
 
-// A folder named after the application inside one of the user's XDG
-// folders ("~/.local/share/<id>", "~/.cache/<id>").
-std::string app_folder(const char* base, const std::string& identifier) {
-    g_autofree char* path = g_build_filename(base, identifier.c_str(), nullptr);
-    return path;
-}
-
 // Signals that ask the program to end: a logout, `kill`, Ctrl+C.
 constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
@@ -79,22 +72,28 @@ Result<void> GtkPlatform::initialize(AppSettings settings) {
 }
 
 Result<void> GtkPlatform::create_web_context() {
-    // Website data lives in the application's own XDG folders. Cookies are
-    // kept in SQLite there too: the engine keeps them in memory otherwise,
-    // and the user would be signed out of the hosted application at every
-    // start.
-    const std::string data_dir = app_folder(g_get_user_data_dir(), settings_.identifier);
-    const std::string cache_dir = app_folder(g_get_user_cache_dir(), settings_.identifier);
-    auto data = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
-        "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr));
+    // Website data lives in the application's own folders, which the shell
+    // found. Cookies are kept in SQLite there too: the engine keeps them in
+    // memory otherwise, and the user would be signed out of the hosted
+    // application at every start. Without both folders nothing is kept on
+    // disk rather than in a place of the engine's own choosing.
+    const std::string& data_dir = settings_.data_directory;
+    const std::string& cache_dir = settings_.cache_directory;
+    const bool keeps_data = !data_dir.empty() && !cache_dir.empty();
+    auto data = GObjectPtr<WebKitWebsiteDataManager>::adopt(
+        keeps_data ? webkit_website_data_manager_new("base-data-directory", data_dir.c_str(), "base-cache-directory",
+                                                     cache_dir.c_str(), nullptr)
+                   : webkit_website_data_manager_new_ephemeral());
     context_ = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(data.get()));
     // Pages run in bubblewrap with a filtered bus (xdg-dbus-proxy): a page
     // that takes over its web process still cannot read the user's files.
     // Only possible before the first web process starts, which is here.
     webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
-    g_autofree char* cookie_file = g_build_filename(data_dir.c_str(), "cookies.sqlite", nullptr);
-    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data.get()),
-                                                 cookie_file, WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    if (keeps_data) {
+        g_autofree char* cookie_file = g_build_filename(data_dir.c_str(), "cookies.sqlite", nullptr);
+        webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data.get()),
+                                                     cookie_file, WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    }
 
     const char* scheme = settings_.local_scheme.c_str();
     webkit_web_context_register_uri_scheme(context_.get(), scheme, on_uri_scheme_request, this, nullptr);
@@ -199,13 +198,6 @@ Result<PhysicalPosition> GtkPlatform::cursor_position() const {
     GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, x, y);
     const int scale = monitor ? gdk_monitor_get_scale_factor(monitor) : 1;
     return PhysicalPosition{to_physical(x, scale), to_physical(y, scale)};
-}
-
-Result<std::string> GtkPlatform::user_config_dir() const {
-    // GLib's rule: $XDG_CONFIG_HOME when set, otherwise ~/.config.
-    const char* dir = g_get_user_config_dir();
-    if (!dir || !*dir) return make_error("could not find the user's configuration directory");
-    return std::string(dir);
 }
 
 bool GtkPlatform::has_visible_windows() const {

@@ -42,7 +42,6 @@ public:
                                                           WindowCallbacks callbacks) override;
     Result<std::vector<Monitor>> monitors() const override;
     Result<PhysicalPosition> cursor_position() const override;
-    Result<std::string> user_config_dir() const override;
     int run(LoopCallbacks callbacks) override;
     void exit(int code) override;
     void post(std::function<void()> task) override;

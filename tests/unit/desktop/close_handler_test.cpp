@@ -47,7 +47,7 @@ TEST(CloseHandler, AFailedSaveOrHideStillCancelsTheClose) {
         {"state directory under a regular file",
          [](ProgramHarness& h) {
              std::ofstream(h.temp_dir().path() + "/plain") << "x";
-             h.platform().set_user_config_dir(h.temp_dir().path() + "/plain");
+             h.set_config_home(h.temp_dir().path() + "/plain");
          },
          true},
         {"hide fails", [](ProgramHarness& h) { h.fake().fail("hide"); }, false},

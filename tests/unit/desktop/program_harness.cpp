@@ -11,9 +11,7 @@
 namespace zarn::testing {
 
 ProgramHarness::ProgramHarness(std::vector<std::string> window_labels, SetupHookChoice setup_hook)
-    : window_labels_(std::move(window_labels)), setup_hook_(setup_hook) {
-    platform_.set_user_config_dir(dir_.path() + "/config");
-}
+    : window_labels_(std::move(window_labels)), setup_hook_(setup_hook) {}
 
 int ProgramHarness::run(const std::function<void()>& scenario, const std::function<void()>& at_ready) {
     app::AppDescription description = testing::make_test_description();
@@ -28,7 +26,7 @@ int ProgramHarness::run(const std::function<void()>& scenario, const std::functi
     auto service = std::make_unique<services::WindowStateService>();
     services::WindowStateService* state = service.get();
     app::AppBuilder builder;
-    builder.enable_default_menu(false).add_service(std::move(service));
+    builder.enable_default_menu(false).directory_environment(directories_.view()).add_service(std::move(service));
     if (setup_hook_ == SetupHookChoice::Installed) {
         auto hook = desktop::make_setup_hook(kHostedAppUrl,
                                              [state] { return state->save_states(services::SnapshotAspects::all()); });

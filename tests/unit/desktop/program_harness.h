@@ -13,6 +13,7 @@
 #include "services/window_state/window_state_service.h"
 #include "shell/app/app.h"
 #include "shell/platform/fake/fake_platform.h"
+#include "tests/support/fake_directory_environment.h"
 #include "tests/unit/window_state/temp_dir.h"
 
 namespace zarn::testing {
@@ -30,6 +31,9 @@ public:
     // <temp>/config/to.zarn.test/.window-state.json
     std::string state_file() const { return dir_.path() + "/config/to.zarn.test/.window-state.json"; }
     const TempDir& temp_dir() const { return dir_; }
+    // Where the user's configuration folder is, from now on (the app reads
+    // it at each use); "" makes it unknown.
+    void set_config_home(std::string path) { directories_.variables["XDG_CONFIG_HOME"] = std::move(path); }
 
     // Builds the app and runs it with the program's run-event hook.
     // `at_ready` runs inside the ready event, right after the set-up hook;
@@ -48,6 +52,7 @@ public:
 
 private:
     TempDir dir_;
+    FakeDirectoryEnvironment directories_ = config_home_only(dir_.path() + "/config");
     std::vector<std::string> window_labels_;
     SetupHookChoice setup_hook_;
     std::function<void()> before_setup_;

@@ -11,6 +11,7 @@
 
 #include "shell/app/paths/base_directories.h"
 #include "shell/app/paths/user_dirs_file.h"
+#include "tests/support/fake_directory_environment.h"
 
 namespace zarn::app::paths {
 namespace {
@@ -18,32 +19,12 @@ namespace {
 constexpr const char* kIdentifier = "to.zarn.test";
 
 // Variables and files held in maps.
-struct FakeEnvironment {
-    std::map<std::string, std::string> variables;
-    std::map<std::string, std::string> files;
-
-    DirectoryEnvironment view() const {
-        return {[this](const std::string& name) -> std::optional<std::string> {
-                    auto found = variables.find(name);
-                    if (found == variables.end()) return std::nullopt;
-                    return found->second;
-                },
-                [this](const std::string& path) -> std::optional<std::string> {
-                    auto found = files.find(path);
-                    if (found == files.end()) return std::nullopt;
-                    return found->second;
-                }};
-    }
-
-    Result<std::string> locate(std::string_view name) const {
-        auto directory = base_directory_named(name);
-        if (!directory) return make_error("no such name in the table: " + std::string(name));
-        return locate_base_directory(*directory, view(), kIdentifier);
-    }
-};
+using FakeEnvironment = testing::FakeDirectoryEnvironment;
 
 std::string located(const FakeEnvironment& environment, std::string_view name) {
-    auto path = environment.locate(name);
+    auto directory = base_directory_named(name);
+    if (!directory) return "no such name in the table: " + std::string(name);
+    auto path = locate_base_directory(*directory, environment.view(), kIdentifier);
     return path ? *path : "error: " + path.error().message;
 }
 
@@ -87,6 +68,37 @@ TEST(BaseDirectories, FollowTheXdgVariablesAndIgnoreRelativeOnes) {
         {"temp", "/var/tmp"},
     };
     for (const auto& [name, path] : expected) EXPECT_EQ(located(environment, name), path) << name;
+}
+
+TEST(BaseDirectories, TheApplicationsFoldersTakeOnlyAnAbsoluteVariable) {
+    struct Folder {
+        const char* name;
+        const char* variable;
+        const char* default_path;
+    };
+    const Folder folders[] = {
+        {"appConfig", "XDG_CONFIG_HOME", "/home/ada/.config/to.zarn.test"},
+        {"appData", "XDG_DATA_HOME", "/home/ada/.local/share/to.zarn.test"},
+        {"appCache", "XDG_CACHE_HOME", "/home/ada/.cache/to.zarn.test"},
+    };
+    struct Value {
+        const char* what;
+        std::optional<std::string> value;
+        bool used;
+    };
+    const Value values[] = {
+        {"unset", std::nullopt, false},  {"empty", "", false},
+        {"relative", "here/xdg", false}, {"dot-relative", "./xdg", false},
+        {"absolute", "/srv/xdg/", true},
+    };
+    for (const auto& folder : folders) {
+        for (const auto& value : values) {
+            FakeEnvironment environment{{{"HOME", "/home/ada"}}, {}};
+            if (value.value) environment.variables[folder.variable] = *value.value;
+            const std::string expected = value.used ? "/srv/xdg/to.zarn.test" : folder.default_path;
+            EXPECT_EQ(located(environment, folder.name), expected) << folder.variable << " " << value.what;
+        }
+    }
 }
 
 TEST(BaseDirectories, ReadTheUsersNamedFoldersFromTheConfigDirectory) {

@@ -118,10 +118,10 @@ TEST(WindowStateCommands, RestoreStateAppliesOnlyTheGivenAspects) {
 TEST(WindowStateCommands, FailuresAnswerWithTheFailuresOwnMessage) {
     WindowStateHarness h;
     h.run([&] {
-        h.platform().set_user_config_dir("");
+        h.set_config_home("");
         auto saved = h.command("save_window_state", json::object());
         EXPECT_FALSE(saved.ok);
-        EXPECT_EQ(saved.json, text("no configuration directory"));
+        EXPECT_EQ(saved.json, text("could not find the user's configuration directory"));
 
         h.fake().fail("set_inner_size");
         auto restored = h.command("restore_state", json{{"label", "main"}});

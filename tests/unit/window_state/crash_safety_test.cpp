@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "services/window_state/file/file_io.h"
 #include "services/window_state/file/state_file_format.h"
+#include "shell/core/file_io.h"
 #include "tests/unit/window_state/temp_dir.h"
 
 namespace zarn::services {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "services/window_state/file/file_io.h"
+#include "shell/core/file_io.h"
 #include "tests/unit/window_state/file_size_limit.h"
 #include "tests/unit/window_state/temp_dir.h"
 

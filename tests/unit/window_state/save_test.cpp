@@ -83,12 +83,12 @@ TEST(WindowStateSave, FailuresReturnTheUnderlyingMessageAndKeepTheOldFile) {
         std::string message;  // a part of the error
     };
     const Case cases[] = {
-        {"no configuration directory", [](WindowStateHarness& h) { h.platform().set_user_config_dir(""); },
-         "no configuration directory"},
+        {"no configuration directory", [](WindowStateHarness& h) { h.set_config_home(""); },
+         "could not find the user's configuration directory"},
         {"configuration directory under a regular file",
          [](WindowStateHarness& h) {
              std::ofstream(h.temp_dir().path() + "/plain") << "x";
-             h.platform().set_user_config_dir(h.temp_dir().path() + "/plain");
+             h.set_config_home(h.temp_dir().path() + "/plain");
          },
          "/plain/to.zarn.test"},
         {"a capture fails", [](WindowStateHarness& h) { h.fake().fail("is_visible"); }, "is_visible failed"},
@@ -122,7 +122,7 @@ TEST(WindowStateSave, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
 
 TEST(WindowStateSave, CreatesTheConfigurationDirectories) {
     WindowStateHarness h;
-    h.platform().set_user_config_dir(h.temp_dir().path() + "/deep/er/config/");
+    h.set_config_home(h.temp_dir().path() + "/deep/er/config/");
     h.run();
     auto written = parse_state_file(
         WindowStateHarness::read_text(h.temp_dir().path() + "/deep/er/config/to.zarn.test/.window-state.json")

@@ -30,9 +30,7 @@ services::WindowSnapshot snapshot(std::uint32_t width, std::uint32_t height, std
 
 WindowStateHarness::WindowStateHarness(services::WindowStateSettings settings,
                                        std::vector<app::WindowDefinition> windows)
-    : settings_(std::move(settings)), windows_(std::move(windows)) {
-    platform_.set_user_config_dir(config_dir());
-}
+    : settings_(std::move(settings)), windows_(std::move(windows)) {}
 
 void WindowStateHarness::write_file(const std::string& content) const {
     std::filesystem::create_directories(app_dir());
@@ -55,7 +53,7 @@ void WindowStateHarness::run(const std::function<void()>& scenario) {
     auto service = std::make_unique<services::WindowStateService>(settings_);
     service_ = service.get();
     app::AppBuilder builder;
-    builder.enable_default_menu(false).add_service(std::move(service));
+    builder.enable_default_menu(false).directory_environment(directories_.view()).add_service(std::move(service));
     auto built = builder.build(platform_, std::move(description));
     if (!built) throw std::runtime_error("build failed: " + built.error().message);
     app_ = std::move(built).value();

@@ -15,6 +15,7 @@
 #include "services/window_state/window_state_service.h"
 #include "shell/app/app.h"
 #include "shell/platform/fake/fake_platform.h"
+#include "tests/support/fake_directory_environment.h"
 #include "tests/unit/window_state/temp_dir.h"
 
 namespace zarn::testing {
@@ -40,6 +41,9 @@ public:
     std::string app_dir() const { return config_dir() + "/to.zarn.test"; }
     std::string file_path() const { return app_dir() + "/.window-state.json"; }
     const TempDir& temp_dir() const { return dir_; }
+    // Where the user's configuration folder is, from now on (the app reads
+    // it at each use); "" makes it unknown.
+    void set_config_home(std::string path) { directories_.variables["XDG_CONFIG_HOME"] = std::move(path); }
 
     void write_file(const std::string& content) const;
     std::optional<std::string> read_file() const { return read_text(file_path()); }
@@ -60,6 +64,7 @@ public:
 
 private:
     TempDir dir_;
+    FakeDirectoryEnvironment directories_ = config_home_only(config_dir());
     services::WindowStateSettings settings_;
     std::vector<app::WindowDefinition> windows_;
     platform::FakePlatform platform_;

@@ -20,6 +20,7 @@
 #include "shell/app/app.h"
 #include "shell/app/app_builder.h"
 #include "shell/platform/fake/fake_platform.h"
+#include "tests/support/fake_directory_environment.h"
 #include "tests/support/test_description.h"
 #include "tests/unit/window_state/temp_dir.h"
 
@@ -34,8 +35,6 @@ using ::testing::ElementsAre;
 // configuration directory in a fresh temporary directory.
 class ZoomHarness {
 public:
-    ZoomHarness() { platform_.set_user_config_dir(dir_.path() + "/config"); }
-
     std::string app_dir() const { return dir_.path() + "/config/to.zarn.test"; }
     std::string file_path() const { return app_dir() + "/.zoom-state.json"; }
 
@@ -58,7 +57,7 @@ public:
         auto service = std::make_unique<ZoomService>();
         service_ = service.get();
         app::AppBuilder builder;
-        builder.enable_default_menu(false).add_service(std::move(service));
+        builder.enable_default_menu(false).directory_environment(directories_.view()).add_service(std::move(service));
         auto built = builder.build(platform_, std::move(description));
         if (!built) throw std::runtime_error("build failed: " + built.error().message);
         app_ = std::move(built).value();
@@ -81,8 +80,14 @@ public:
         for (int i = 0; i < times; ++i) window().request_zoom(change);
     }
 
+    app::App& app() { return *app_; }
+    // The user's environment the app finds its folders in.
+    testing::FakeDirectoryEnvironment& directories() { return directories_; }
+    const testing::TempDir& temp_dir() const { return dir_; }
+
 private:
     testing::TempDir dir_;
+    testing::FakeDirectoryEnvironment directories_ = testing::config_home_only(dir_.path() + "/config");
     platform::FakePlatform platform_;
     std::unique_ptr<app::App> app_;
     ZoomService* service_ = nullptr;
@@ -179,6 +184,20 @@ TEST(ZoomService, AViewThatRefusesAStepKeepsItsLevel) {
     });
     EXPECT_DOUBLE_EQ(h.service().level("main"), 1.0);
     EXPECT_FALSE(h.read_file());
+}
+
+TEST(ZoomService, KeepsItsFileInTheFolderThePageApiNames) {
+    // A relative $XDG_CONFIG_HOME is no folder: the file goes under $HOME.
+    ZoomHarness h;
+    h.directories().variables = {{"HOME", h.temp_dir().path()}, {"XDG_CONFIG_HOME", "config"}};
+    h.run([&] {
+        h.press(ZoomChange::In);
+        ASSERT_TRUE(h.service().save().ok());
+        auto folder = h.app().config_directory();
+        ASSERT_TRUE(folder.ok());
+        EXPECT_EQ(*folder, h.temp_dir().path() + "/.config/to.zarn.test");
+        EXPECT_TRUE(std::filesystem::exists(*folder + "/.zoom-state.json"));
+    });
 }
 
 }  // namespace

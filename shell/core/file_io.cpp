@@ -1,4 +1,4 @@
-#include "services/window_state/file/file_io.h"
+#include "shell/core/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 
 #include "shell/core/unique_fd.h"
 
-namespace zarn::services {
+namespace zarn {
 namespace {
 
 Error system_error(const std::string& what, const std::string& path, int error_number) {
@@ -110,4 +110,4 @@ Result<void> replace_file_atomically(const std::string& path, const std::string&
     return sync_directory(directory_of(path));
 }
 
-}  // namespace zarn::services
+}  // namespace zarn

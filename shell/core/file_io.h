@@ -1,14 +1,15 @@
 #pragma once
-// File-system steps of the window-state file: reading it whole, creating
-// its directory, and replacing it so that a crash at any moment leaves
-// either the old content or the new, never a mix. Any thread; errors carry
-// the system's own message.
+// File-system steps for a small file a program keeps for itself: reading
+// it whole, creating its directory, and replacing it so that a crash at any
+// moment leaves either the old content or the new, never a mix. They know
+// nothing of what the file holds. Any thread; errors carry the system's own
+// message.
 
 #include <string>
 
 #include "shell/core/result.h"
 
-namespace zarn::services {
+namespace zarn {
 
 // Reads the whole file through a buffer of 8192 bytes.
 Result<std::string> read_whole_file(const std::string& path);
@@ -23,4 +24,4 @@ Result<void> create_directories(const std::string& directory);
 // file is removed and `path` keeps its old content.
 Result<void> replace_file_atomically(const std::string& path, const std::string& content);
 
-}  // namespace zarn::services
+}  // namespace zarn

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shell/app/events/event_hub.h"
-#include "tests/unit/event/event_harness.h"
+#include "tests/unit/events/event_harness.h"
 
 namespace zarn::app::test {
 namespace {

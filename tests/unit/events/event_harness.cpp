@@ -1,4 +1,4 @@
-#include "tests/unit/event/event_harness.h"
+#include "tests/unit/events/event_harness.h"
 
 #include <gtest/gtest.h>
 
