@@ -10,6 +10,8 @@
 #include <webkit2/webkit2.h>
 
 #include "bench/support/floor_certificate.h"
+#include "bench/support/floor_messages.h"
+#include "bench/support/floor_window.h"
 
 #include <spawn.h>
 
@@ -41,15 +43,10 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
-    std::string url;
-    std::string certificate_file;
-    std::string opener;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--url") url = argv[i + 1];
-        else if (flag == "--cert") certificate_file = argv[i + 1];
-        else if (flag == "--opener") opener = argv[i + 1];
-    }
+    auto flags = read_floor_flags(argc, argv);
+    const std::string url = flags["--url"];
+    const std::string certificate_file = flags["--cert"];
+    std::string opener = flags["--opener"];
     if (url.empty() || certificate_file.empty() || opener.empty()) {
         std::fprintf(stderr,
                      "usage: zarn_bench_links_floor --url <page address> --cert <PEM file> --opener <program>\n");
@@ -58,19 +55,8 @@ int main(int argc, char** argv) {
 
     if (!trust_floor_certificate(certificate_file.c_str())) return 1;
 
-    WebKitUserContentManager* manager = webkit_user_content_manager_new();
-    g_signal_connect(manager, "script-message-with-reply-received::floor", G_CALLBACK(on_message), opener.data());
-    webkit_user_content_manager_register_script_message_handler_with_reply(manager, "floor", nullptr);
-
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(window), "Links floor");
-    gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
-    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", manager, nullptr));
-    g_object_unref(manager);
-    gtk_container_add(GTK_CONTAINER(window), view);
-    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), url.c_str());
-    gtk_widget_show_all(window);
+    g_autoptr(WebKitUserContentManager) manager = new_floor_message_manager(G_CALLBACK(on_message), opener.data());
+    show_floor_view(new_floor_view("Links floor", 800, 600, manager), url.c_str());
 
     gtk_main();
     return 0;

@@ -11,10 +11,11 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <string_view>
 
+#include "bench/support/floor_load_mark.h"
+#include "bench/support/floor_window.h"
 #include "shell/bridge/page_library.h"
 #include "shell/platform/gtk/gtk_bridge.h"
 #include "zarn_gtk_scripts.h"
@@ -24,12 +25,6 @@
 namespace {
 
 constexpr char kScheme[] = "floor";
-
-long long monotonic_ns() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + static_cast<long long>(now.tv_nsec);
-}
 
 const char* content_type_of(std::string_view path) {
     if (path.ends_with(".html")) return "text/html";
@@ -87,15 +82,6 @@ void add_page_scripts(WebKitUserContentManager* manager) {
                                                                            zarn::platform::gtk::kBridgeWorld);
 }
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer marked) noexcept {
-    if (event != WEBKIT_LOAD_FINISHED) return;
-    auto* done = static_cast<bool*>(marked);
-    if (*done) return;
-    *done = true;
-    std::fprintf(stderr, "zarn-bench: load %lld\n", monotonic_ns());
-    std::fflush(stderr);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,19 +98,11 @@ int main(int argc, char** argv) {
     webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
 
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(window), "Floor");
-    gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
-    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-
     g_autoptr(WebKitUserContentManager) manager = webkit_user_content_manager_new();
     if (page_scripts) add_page_scripts(manager);
-    bool marked = false;
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", manager, nullptr));
-    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &marked);
-    gtk_container_add(GTK_CONTAINER(window), view);
-    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "floor://localhost/index.html");
-    gtk_widget_show_all(window);
+    WebKitWebView* view = new_floor_view("Floor", 1280, 800, manager);
+    mark_first_load(view);
+    show_floor_view(view, "floor://localhost/index.html");
 
     gtk_main();
     return 0;

@@ -26,8 +26,39 @@ use_fresh_home() {
          XDG_CACHE_HOME=$e2e_home/.cache
 }
 
+# The processes a test starts end with it, whichever way it ends: the
+# program while `app` holds its pid, and every pid in e2e_pids.
+app=""
+e2e_pids=()
+# track <pid>: the process ends when the test does.
+track() { e2e_pids+=("$1"); }
+# end_tracked <pid>: ends the process now and stops tracking it, so the exit
+# never signals a pid the system has handed out again.
+end_tracked() {
+  local pid kept=()
+  kill "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+  for pid in "${e2e_pids[@]}"; do [[ $pid == "$1" ]] || kept+=("$pid"); done
+  e2e_pids=("${kept[@]}")
+}
+
+# begin_e2e: a fresh home, and a trap that on exit ends the test's processes,
+# runs the test's own `more_cleanup` if it defines one, and removes the home.
+begin_e2e() {
+  use_fresh_home
+  trap end_e2e EXIT
+}
+end_e2e() {
+  local pid
+  [[ -n "$app" ]] && kill "$app" 2>/dev/null
+  for pid in "${e2e_pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  if declare -F more_cleanup >/dev/null; then more_cleanup; fi
+  rm -rf "$e2e_home"
+}
+
 # start_hosted_server <server.py> <root> <port> <cert> <key> <log> [delay ms]
-# Starts the HTTPS stand-in for the hosted application; sets server_pid.
+# Starts the HTTPS stand-in for the hosted application, tracked; sets server_pid.
 start_hosted_server() {
   local script=$1 root=$2 port=$3 cert=$4 key=$5 log=$6 delay=${7:-0}
   local ready
@@ -35,10 +66,43 @@ start_hosted_server() {
   python3 "$script" --root "$root" --cert "$cert" --key "$key" --port "$port" --lifetime 600 \
     --log "$log" --delay-ms "$delay" >"$ready" 2>&1 &
   server_pid=$!
+  track "$server_pid"
   if ! wait_until 100 grep -q '^port ' "$ready"; then
     echo "the hosted stand-in did not start on port $port:"; cat "$ready"
     return 1
   fi
+}
+# stop_hosted_server: ends the stand-in start_hosted_server started last.
+stop_hosted_server() {
+  end_tracked "$server_pid"
+  server_pid=""
+}
+
+# start_program: run n of "$program" in the background, its output in the
+# home's run<n>.out and run<n>.err (also named by `out` and `err`); sets app
+# and `window`, or fails the test when no window comes.
+run=0
+start_program() {
+  run=$((run + 1))
+  out=$e2e_home/run$run.out err=$e2e_home/run$run.err
+  "$program" >"$out" 2>"$err" &
+  app=$!
+  wait_for_window || { echo "FAILED: run $run: no window"; cat "$err"; exit 1; }
+}
+# stop_program: SIGTERM, then SIGKILL if the program has not ended in 10 s.
+stop_program() {
+  kill "$app" 2>/dev/null
+  wait_for_exit "$app" 100 || kill -9 "$app" 2>/dev/null
+  app=""
+}
+
+# What the hosted page reported to the stand-in, from its log ($log):
+# reports <event> counts them, last_report <event> is the latest line, and
+# wait_for_report <event> [count=1] [tries of 0.1 s=300] waits for count of them.
+reports() { grep -c "GET /report?event=$1[&? ]" "$log" 2>/dev/null; }
+last_report() { grep "GET /report?event=$1[&? ]" "$log" | tail -n1; }
+wait_for_report() {
+  wait_until "${3:-300}" bash -c "(( \$(grep -c 'GET /report?event=$1[&? ]' '$log' 2>/dev/null) >= ${2:-1} ))"
 }
 
 # The visible top-level window titled Zarn, if any.

@@ -20,10 +20,8 @@ Runs under the system's python3, which has the GObject bindings (python3-gi).
 import argparse
 import sys
 
-import gi
-
-gi.require_version("Gio", "2.0")
-from gi.repository import Gio, GLib  # noqa: E402
+from bus_name import own_bus_name
+from gi.repository import Gio, GLib
 
 NAME = "org.freedesktop.Notifications"
 PATH = "/org/freedesktop/Notifications"
@@ -101,18 +99,10 @@ def main(argv):
     server = Server(open(options.log, "a", encoding="utf-8"), options.click)
     node = Gio.DBusNodeInfo.new_for_xml(INTERFACE)
 
-    def on_bus(connection, _name):
+    def on_connection(connection):
         server.connection = connection
-        connection.register_object(PATH, node.interfaces[0], server.on_call, None, None)
 
-    def on_name(_connection, _name):
-        print("ready", flush=True)
-
-    def on_lost(_connection, _name):
-        print("could not own " + NAME, file=sys.stderr, flush=True)
-        loop.quit()
-
-    Gio.bus_own_name(Gio.BusType.SESSION, NAME, Gio.BusNameOwnerFlags.NONE, on_bus, on_name, on_lost)
+    own_bus_name(loop, NAME, PATH, node.interfaces[0], server.on_call, on_connection)
     GLib.timeout_add_seconds(int(options.lifetime), loop.quit)
     loop.run()
 

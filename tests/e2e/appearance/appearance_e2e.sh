@@ -10,35 +10,16 @@ program=$1 server=$2 root=$3 port=$4 cert=$5 key=$6
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../support/e2e_lib.sh"
 
-use_fresh_home
+begin_e2e
 log=$e2e_home/server.log
 control=$e2e_home/color-scheme
-app=""
 portal=""
-server_pid=""
-cleanup() {
-  [[ -n "$app" ]] && kill "$app" 2>/dev/null
-  [[ -n "$portal" ]] && kill "$portal" 2>/dev/null
-  [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$e2e_home"
-}
-trap cleanup EXIT
 
 export G_MESSAGES_DEBUG=zarn
-run=0
-start_program() {
-  run=$((run + 1))
-  out=$e2e_home/run$run.out err=$e2e_home/run$run.err
+# Each run's reports start from an empty stand-in log.
+start_run() {
   : >"$log"
-  "$program" >"$out" 2>"$err" &
-  app=$!
-  wait_for_window || { echo "FAILED: run $run: no window"; cat "$err"; exit 1; }
-}
-stop_program() {
-  kill "$app" 2>/dev/null
-  wait_for_exit "$app" 100 || kill -9 "$app" 2>/dev/null
-  app=""
+  start_program
 }
 # start_portal <scheme> [--without-read-one]
 start_portal() {
@@ -46,11 +27,11 @@ start_portal() {
   portal_out=$e2e_home/portal$run.out
   "$here/settings_portal.py" --control "$control" --lifetime 300 "${@:2}" >"$portal_out" 2>&1 &
   portal=$!
+  track "$portal"
   wait_until 100 grep -q '^ready' "$portal_out" || { echo "FAILED: the stand-in portal did not start"; cat "$portal_out"; exit 1; }
 }
 stop_portal() {
-  kill "$portal" 2>/dev/null
-  wait "$portal" 2>/dev/null
+  end_tracked "$portal"
   portal=""
 }
 # switch_portal <scheme>: the user switches; the portal signals the change.
@@ -77,7 +58,7 @@ start_hosted_server "$server" "$root" "$port" "$cert" "$key" "$log" || exit 1
 
 # ---- A portal that prefers dark at start, then switches both ways ------------
 start_portal 1
-start_program
+start_run
 check "start: the page loaded" wait_until 200 grep -q "GET /report?event=scheme&" "$log"
 check "start: the page prefers dark" wait_until "$change_bound" page_dark_is true
 check "start: the window's theme is dark" wait_until "$change_bound" theme_is dark
@@ -108,7 +89,7 @@ stop_portal
 
 # ---- A portal from before ReadOne: the older Read ----------------------------
 start_portal 1 --without-read-one
-start_program
+start_run
 check "older portal: the page prefers dark" wait_until 200 page_dark_is true
 check "older portal: asked with Read" grep -q "call Read org.freedesktop.appearance color-scheme" "$portal_out"
 check "older portal: the fallback was logged" logged "the portal has no ReadOne"
@@ -116,7 +97,7 @@ stop_program
 stop_portal
 
 # ---- No portal on the bus: nothing changes -----------------------------------
-start_program
+start_run
 check "no portal: the page loaded" wait_until 200 grep -q "GET /report?event=scheme&" "$log"
 check "no portal: the read failed quietly" wait_until "$change_bound" logged "colour scheme: no portal setting"
 check "no portal: the page keeps the toolkit's light" page_dark_is false
@@ -129,9 +110,7 @@ stop_program
 # screenshot can find it: in dark mode the mark's tile is the only pure
 # black in the window (about a thousand pixels) and its three dots the only
 # pure white; in light mode only the dots are black.
-kill "$server_pid" 2>/dev/null
-wait "$server_pid" 2>/dev/null
-server_pid=""
+stop_hosted_server
 shot=$e2e_home/mark.png
 pixels_of() { convert "$shot" -format %c histogram:info:- | awk -v c=" #$1 " 'index($0, c) { sub(":", "", $1); n = $1 } END { print n + 0 }'; }
 mark_is_dark() {
@@ -145,7 +124,7 @@ mark_is_light() {
   ((black < 200))
 }
 start_portal 1
-start_program
+start_run
 check "mark: the offline page shows" wait_until 200 logged "load committed: zarn://localhost/offline.html"
 check "mark: dark tile, light dots in dark mode" wait_until "$change_bound" mark_is_dark
 echo "note: dark mode: $black pure black, $white pure white pixels"

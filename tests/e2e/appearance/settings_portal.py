@@ -15,10 +15,13 @@ call is written to standard output, and "ready" once the name is owned.
 """
 
 import argparse
+import pathlib
 import signal
 import sys
 
-from gi.repository import Gio, GLib
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "support"))
+from bus_name import own_bus_name  # noqa: E402
+from gi.repository import Gio, GLib  # noqa: E402
 
 NAME = "org.freedesktop.portal.Desktop"
 PATH = "/org/freedesktop/portal/desktop"
@@ -61,9 +64,8 @@ class SettingsPortal:
         with open(self.control, encoding="utf-8") as stream:
             return int(stream.read().strip())
 
-    def on_bus(self, connection, _name):
+    def on_connection(self, connection):
         self.connection = connection
-        connection.register_object(PATH, self.node.interfaces[0], self.on_call, None, None)
 
     def on_call(self, _connection, _sender, _path, _interface, method, parameters, invocation):
         name_space, key = parameters.unpack()
@@ -95,8 +97,7 @@ def main(argv):
 
     portal = SettingsPortal(options.control, not options.without_read_one)
     loop = GLib.MainLoop()
-    Gio.bus_own_name(Gio.BusType.SESSION, NAME, Gio.BusNameOwnerFlags.NONE, portal.on_bus,
-                     lambda _connection, _name: say("ready"), lambda _connection, _name: loop.quit())
+    own_bus_name(loop, NAME, PATH, portal.node.interfaces[0], portal.on_call, portal.on_connection)
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, portal.on_switch)
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, loop.quit)
     GLib.timeout_add_seconds(options.lifetime, loop.quit)

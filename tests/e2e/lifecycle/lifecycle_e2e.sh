@@ -12,30 +12,11 @@ set -uo pipefail
 program=$1 server=$2 root=$3 port=$4 cert=$5 key=$6
 source "$(dirname "$0")/../../support/e2e_lib.sh"
 
-use_fresh_home
+begin_e2e
 log=$e2e_home/server.log
 state_file=$XDG_CONFIG_HOME/to.zarn.desktop/.window-state.json
-app=""
-cleanup() {
-  [[ -n "$app" ]] && kill "$app" 2>/dev/null
-  kill "$server_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$e2e_home"
-}
-trap cleanup EXIT
 start_hosted_server "$server" "$root" "$port" "$cert" "$key" "$log" || exit 1
 
-run=0
-start_program() {
-  run=$((run + 1))
-  "$program" >"$e2e_home/run$run.out" 2>"$e2e_home/run$run.err" &
-  app=$!
-  wait_for_window || { echo "FAILED: run $run: no window"; cat "$e2e_home/run$run.err"; exit 1; }
-}
-# Waits for the page's report "<event>" of this run (the n-th load).
-reports() { grep -c "GET /report?event=$1[&? ]" "$log" 2>/dev/null; }
-wait_for_report() { wait_until 200 bash -c "(( \$(grep -c 'GET /report?event=$1[&? ]' '$log') >= $2 ))"; }
-last_report() { grep "GET /report?event=$1[&? ]" "$log" | tail -n1; }
 geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
   /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'; }
 state_says() { python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["main"]; sys.exit(0 if str(r[sys.argv[2]]).lower()==sys.argv[3] else 1)' "$state_file" "$1" "$2" 2>/dev/null; }

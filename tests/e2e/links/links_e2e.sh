@@ -10,14 +10,8 @@ set -uo pipefail
 binary=$1 server=$2 fixtures=$3 cert=$4 key=$5 port=$6 foreign_port=$7
 source "$(dirname "$0")/../../support/e2e_lib.sh"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_e2e
+work=$e2e_home
 
 log=$work/server.log
 openers=$work/opener.log
@@ -37,15 +31,10 @@ echo "const appPort = $port, foreignPort = $foreign_port;" >"$site/ports.js"
 
 for server_port in "$port" "$foreign_port"; do
   start_hosted_server "$server" "$site" "$server_port" "$cert" "$key" "$log" || exit 1
-  pids+=("$server_pid")
 done
 
-home=$work/home
-mkdir -p "$home"
-HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache \
-  ZARN_TEST_OPENER_LOG=$openers "$binary" >"$work/app.log" 2>&1 &
+ZARN_TEST_OPENER_LOG=$openers "$binary" >"$work/app.log" 2>&1 &
 app=$!
-pids+=("$app")
 
 fail_now() {
   echo "FAILED: $1"

@@ -19,15 +19,9 @@ fi
 
 installed() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; }
 remove_package() { installed && dpkg --purge "$package" >/dev/null; }
-use_fresh_home
-app=""
-cleanup() {
-  [[ -n "$app" ]] && kill "$app" 2>/dev/null
-  wait 2>/dev/null
-  remove_package
-  rm -rf "$e2e_home"
-}
-trap cleanup EXIT
+# The exit also removes the package.
+more_cleanup() { remove_package; }
+begin_e2e
 # A run that died before its clean-up must not decide this one.
 remove_package
 

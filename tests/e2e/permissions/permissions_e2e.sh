@@ -11,14 +11,8 @@ set -uo pipefail
 binary=$1 support=$2 fixtures=$3 cert=$4 key=$5 port=$6 foreign_port=$7
 source "$support/e2e_lib.sh"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_e2e
+work=$e2e_home
 
 log=$work/server.log
 notes=$work/notifications.log
@@ -43,19 +37,14 @@ echo "const foreignPort = $foreign_port;" >"$site/foreign.js"
 
 # The system's python3 has the GObject bindings.
 /usr/bin/python3 "$support/notification_server.py" --log "$notes" --click >"$work/notifier.out" 2>&1 &
-pids+=($!)
+track $!
 wait_until 100 grep -q '^ready' "$work/notifier.out" || fail_now "the notification server did not start"
 for server_port in "$port" "$foreign_port"; do
   start_hosted_server "$support/https_server.py" "$site" "$server_port" "$cert" "$key" "$log" || exit 1
-  pids+=("$server_pid")
 done
 
-home=$work/home
-mkdir -p "$home"
-HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache \
-  G_MESSAGES_DEBUG=zarn "$binary" >"$work/app.log" 2>&1 &
+G_MESSAGES_DEBUG=zarn "$binary" >"$work/app.log" 2>&1 &
 app=$!
-pids+=("$app")
 
 hosted="https://localhost:$port"
 wait_until 300 logged "event=geolocation" || fail_now "the hosted page never asked for the position"

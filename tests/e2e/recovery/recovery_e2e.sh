@@ -15,39 +15,14 @@ set -uo pipefail
 program=$1 server=$2 root=$3 port=$4 cert=$5 key=$6
 source "$(dirname "$0")/../../support/e2e_lib.sh"
 
-use_fresh_home
+begin_e2e
 log=$e2e_home/server.log
-app=""
-server_pid=""
-cleanup() {
-  [[ -n "$app" ]] && kill "$app" 2>/dev/null
-  [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$e2e_home"
-}
-trap cleanup EXIT
 
 # The program's debug log names every load and every process end; GLib
 # writes debug messages to standard output.
 export G_MESSAGES_DEBUG=zarn
-run=0
-start_program() {
-  run=$((run + 1))
-  out=$e2e_home/run$run.out err=$e2e_home/run$run.err
-  "$program" >"$out" 2>"$err" &
-  app=$!
-  wait_for_window || { echo "FAILED: run $run: no window"; cat "$err"; exit 1; }
-}
-stop_program() {
-  kill "$app" 2>/dev/null
-  wait_for_exit "$app" 100 || kill -9 "$app" 2>/dev/null
-  app=""
-}
 logged() { grep -q "$1" "$out"; }
 count_logged() { grep -c "$1" "$out"; }
-reports() { grep -c "GET /report?event=$1[&? ]" "$log" 2>/dev/null; }
-wait_for_report() { wait_until "${3:-300}" bash -c "(( \$(grep -c 'GET /report?event=$1[&? ]' '$log' 2>/dev/null) >= $2 ))"; }
-last_report() { grep "GET /report?event=$1[&? ]" "$log" | tail -n1; }
 hosted_href="href=https%3A%2F%2Flocalhost%3A$port%2F[& ]"
 offline_page="load committed: zarn://localhost/offline.html"
 # The engine's page process of this run, once it runs.
@@ -112,9 +87,7 @@ sleep 3
 check "crash twice: nothing loops (loads $loads, then $(reports loaded))" test "$(reports loaded)" -eq "$loads"
 check "crash twice: the program still runs" kill -0 "$app"
 stop_program
-kill "$server_pid" 2>/dev/null
-wait "$server_pid" 2>/dev/null
-server_pid=""
+stop_hosted_server
 
 # ---- Certificates that are not trusted ---------------------------------------
 certs=$e2e_home/certs
@@ -137,9 +110,7 @@ for kind in expired other; do
   wait_until 100 logged "$offline_page?reason=insecure.*&retry=4"
   check "$kind certificate: not one request was answered" bash -c "! grep -q 'GET ' '$log'"
   stop_program
-  kill "$server_pid" 2>/dev/null
-  wait "$server_pid" 2>/dev/null
-  server_pid=""
+  stop_hosted_server
 done
 
 if ((failures > 0)); then

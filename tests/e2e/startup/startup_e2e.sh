@@ -7,9 +7,8 @@ set -uo pipefail
 binary=$1 server=$2 root=$3 port=$4 cert=$5 key=$6 screenshot=$7
 source "$(dirname "$0")/../../support/e2e_lib.sh"
 
-use_fresh_home
+begin_e2e
 home=$e2e_home
-trap 'kill "$app" "$server_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
 start_hosted_server "$server" "$root" "$port" "$cert" "$key" "$home/server.log" || exit 1
 private_file="$home/private-notes.txt"
 echo "not for pages" >"$private_file"
@@ -17,13 +16,7 @@ mkdir -p "$XDG_CONFIG_HOME"
 "$binary" >"$home/out.log" 2>&1 &
 app=$!
 
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --onlyvisible --name '^Zarn$' 2>/dev/null | head -n1)
-  [[ -n "$window" ]] && break
-  sleep 0.1
-done
-if [[ -z "$window" ]]; then
+if ! wait_for_window; then
   echo "FAILED: no visible window titled Zarn appeared"; cat "$home/out.log"; exit 1
 fi
 

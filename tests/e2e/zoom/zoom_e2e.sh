@@ -13,38 +13,17 @@ set -uo pipefail
 program=$1 server=$2 root=$3 port=$4 cert=$5 key=$6
 source "$(dirname "$0")/../../support/e2e_lib.sh"
 
-use_fresh_home
+begin_e2e
 log=$e2e_home/server.log
 zoom_file=$XDG_CONFIG_HOME/to.zarn.desktop/.zoom-state.json
-app=""
-server_pid=""
-cleanup() {
-  [[ -n "$app" ]] && kill "$app" 2>/dev/null
-  [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$e2e_home"
-}
-trap cleanup EXIT
 
 # The debug log names every zoom level given to the view and every load.
 export G_MESSAGES_DEBUG=zarn
-run=0
-start_program() {
-  run=$((run + 1))
-  out=$e2e_home/run$run.out
+# Each run's reports start from an empty stand-in log.
+start_run() {
   : >"$log"
-  "$program" >"$out" 2>"$e2e_home/run$run.err" &
-  app=$!
-  wait_for_window || { echo "FAILED: run $run: no window"; cat "$e2e_home/run$run.err"; exit 1; }
+  start_program
 }
-stop_program() {
-  kill "$app" 2>/dev/null
-  wait_for_exit "$app" 100 || kill -9 "$app" 2>/dev/null
-  app=""
-}
-reported() { grep -c "GET /report?event=$1[&? ]" "$log" 2>/dev/null; }
-wait_for_report() { wait_until "${2:-300}" bash -c "grep -q 'GET /report?event=$1[&? ]' '$log' 2>/dev/null"; }
-last_report() { grep "GET /report?event=$1[&? ]" "$log" | tail -n1; }
 # The viewport width in CSS pixels of the last report of <event>.
 width_of() { last_report "$1" | sed -n 's/.*[?&]width=\([0-9]*\).*/\1/p'; }
 # zoomed_by <event> <level>: that report's width is the 100% width divided
@@ -66,7 +45,7 @@ ctrl_wheel() {
 start_hosted_server "$server" "$root" "$port" "$cert" "$key" "$log" || exit 1
 
 # ---- First run: keys and wheel ----------------------------------------------
-start_program
+start_run
 check "run 1: the hosted page loaded" wait_for_report first
 full_width=$(width_of first)
 check "run 1: ... at 100% ($(last_report first))" test -n "$full_width"
@@ -89,12 +68,12 @@ ctrl_wheel 5
 check "wheel: two notches back, to 110%" wait_for_resize_to 1.1
 ctrl_wheel 4
 check "wheel: ... and one away again, to 125%" wait_for_resize_to 1.25
-check "wheel: the page saw no Ctrl+wheel" test "$(reported ctrl-wheel)" -eq 0
+check "wheel: the page saw no Ctrl+wheel" test "$(reports ctrl-wheel)" -eq 0
 check "wheel: the level is written" wait_until 50 file_says 1.25
 stop_program
 
 # ---- Second run: the level kept, before the first page ----------------------
-start_program
+start_run
 check "run 2: the hosted page loaded" wait_for_report first
 check "run 2: its script found it at 125% already ($(last_report first))" zoomed_by first 1.25
 first_zoom=$(grep -n 'zoom level 1.25' "$out" | head -n1 | cut -d: -f1)
@@ -108,7 +87,7 @@ stop_program
 
 # ---- A corrupt file -----------------------------------------------------------
 printf '{"main": 1.25' >"$zoom_file"
-start_program
+start_run
 check "corrupt: the hosted page loaded" wait_for_report first
 check "corrupt: ... at 100% ($(last_report first))" zoomed_by first 1
 check "corrupt: the program gave the view no level" bash -c "! grep -q 'zoom level' '$out'"
