@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "shell/platform/gtk/gtk_window_host.h"
 #include "shell/platform/gtk/handle.h"
@@ -106,7 +107,15 @@ private:
     void run_action(StandardAction action);
     void choose_standard_item(const MenuItem& item);
     GdkWindowState window_state() const;
+    GdkRectangle logical_frame() const;
     Result<void> check_alive() const;
+    // The answer of `query` about a window GTK has not destroyed; the
+    // error of check_alive() otherwise.
+    template <typename Query>
+    auto when_alive(Query query) const -> Result<std::invoke_result_t<Query>> {
+        if (auto ok = check_alive(); !ok) return ok.error();
+        return query();
+    }
     GtkWindow* window() const { return window_.get(); }
 
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self) noexcept;

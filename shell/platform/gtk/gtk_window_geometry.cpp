@@ -31,18 +31,23 @@ Result<PhysicalSize> GtkWindowImpl::inner_size() const {
     return PhysicalSize{to_physical_size(width, scale), to_physical_size(height - menu_bar_height(), scale)};
 }
 
+// The frame in logical pixels: its extents once the window is realized,
+// GTK's own idea of its place and size before that.
+GdkRectangle GtkWindowImpl::logical_frame() const {
+    GdkRectangle frame{};
+    if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window()))) {
+        gdk_window_get_frame_extents(gdk, &frame);
+        return frame;
+    }
+    gtk_window_get_position(window(), &frame.x, &frame.y);
+    gtk_window_get_size(window(), &frame.width, &frame.height);
+    return frame;
+}
+
 Result<PhysicalSize> GtkWindowImpl::outer_size() const {
     if (auto ok = check_alive(); !ok) return ok.error();
     const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window()));
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window()));
-    if (!gdk) {
-        int width = 0;
-        int height = 0;
-        gtk_window_get_size(window(), &width, &height);
-        return PhysicalSize{to_physical_size(width, scale), to_physical_size(height, scale)};
-    }
-    GdkRectangle frame;
-    gdk_window_get_frame_extents(gdk, &frame);
+    const GdkRectangle frame = logical_frame();
     return PhysicalSize{to_physical_size(frame.width, scale), to_physical_size(frame.height, scale)};
 }
 
@@ -60,56 +65,40 @@ Result<PhysicalPosition> GtkWindowImpl::inner_position() const {
 Result<PhysicalPosition> GtkWindowImpl::outer_position() const {
     if (auto ok = check_alive(); !ok) return ok.error();
     const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window()));
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window()));
-    if (!gdk) {
-        int x = 0;
-        int y = 0;
-        gtk_window_get_position(window(), &x, &y);
-        return PhysicalPosition{x * scale, y * scale};
-    }
-    GdkRectangle frame;
-    gdk_window_get_frame_extents(gdk, &frame);
+    const GdkRectangle frame = logical_frame();
     return PhysicalPosition{frame.x * scale, frame.y * scale};
 }
 
 Result<double> GtkWindowImpl::scale_factor() const {
-    if (auto ok = check_alive(); !ok) return ok.error();
-    return static_cast<double>(gtk_widget_get_scale_factor(GTK_WIDGET(window())));
+    return when_alive([this] { return static_cast<double>(gtk_widget_get_scale_factor(GTK_WIDGET(window()))); });
 }
 
 Result<bool> GtkWindowImpl::is_maximized() const {
-    if (auto ok = check_alive(); !ok) return ok.error();
-    return static_cast<bool>(gtk_window_is_maximized(window()));
+    return when_alive([this] { return static_cast<bool>(gtk_window_is_maximized(window())); });
 }
 
 Result<bool> GtkWindowImpl::is_minimized() const {
-    if (auto ok = check_alive(); !ok) return ok.error();
-    return (window_state() & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    return when_alive([this] { return (window_state() & GDK_WINDOW_STATE_ICONIFIED) != 0; });
 }
 
 Result<bool> GtkWindowImpl::is_fullscreen() const {
-    if (auto ok = check_alive(); !ok) return ok.error();
-    return (window_state() & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    return when_alive([this] { return (window_state() & GDK_WINDOW_STATE_FULLSCREEN) != 0; });
 }
 
 Result<bool> GtkWindowImpl::is_decorated() const {
-    if (auto ok = check_alive(); !ok) return ok.error();
-    return static_cast<bool>(gtk_window_get_decorated(window()));
+    return when_alive([this] { return static_cast<bool>(gtk_window_get_decorated(window())); });
 }
 
 Result<bool> GtkWindowImpl::is_visible() const {
-    if (auto ok = check_alive(); !ok) return ok.error();
-    return static_cast<bool>(gtk_widget_get_visible(GTK_WIDGET(window())));
+    return when_alive([this] { return static_cast<bool>(gtk_widget_get_visible(GTK_WIDGET(window()))); });
 }
 
 Result<bool> GtkWindowImpl::is_resizable() const {
-    if (auto ok = check_alive(); !ok) return ok.error();
-    return static_cast<bool>(gtk_window_get_resizable(window()));
+    return when_alive([this] { return static_cast<bool>(gtk_window_get_resizable(window())); });
 }
 
 Result<bool> GtkWindowImpl::is_focused() const {
-    if (auto ok = check_alive(); !ok) return ok.error();
-    return static_cast<bool>(gtk_window_is_active(window()));
+    return when_alive([this] { return static_cast<bool>(gtk_window_is_active(window())); });
 }
 
 }  // namespace zarn::platform::gtk

@@ -20,28 +20,23 @@ bool names_dark_variant(std::string_view theme_name) {
 }  // namespace
 
 Result<bool> GtkWindowImpl::is_always_on_top() const {
-    if (auto ok = check_alive(); !ok) return ok.error();
-    return always_on_top_ || (window_state() & GDK_WINDOW_STATE_ABOVE) != 0;
+    return when_alive([this] { return always_on_top_ || (window_state() & GDK_WINDOW_STATE_ABOVE) != 0; });
 }
 
 Result<bool> GtkWindowImpl::is_closable() const {
-    if (auto ok = check_alive(); !ok) return ok.error();
-    return static_cast<bool>(gtk_window_get_deletable(window()));
+    return when_alive([this] { return static_cast<bool>(gtk_window_get_deletable(window())); });
 }
 
 Result<bool> GtkWindowImpl::is_enabled() const {
-    if (auto ok = check_alive(); !ok) return ok.error();
-    return static_cast<bool>(gtk_widget_is_sensitive(GTK_WIDGET(window())));
+    return when_alive([this] { return static_cast<bool>(gtk_widget_is_sensitive(GTK_WIDGET(window()))); });
 }
 
 Result<bool> GtkWindowImpl::is_maximizable() const {
-    if (auto ok = check_alive(); !ok) return ok.error();
-    return maximizable_ && gtk_window_get_resizable(window());
+    return when_alive([this] { return maximizable_ && gtk_window_get_resizable(window()); });
 }
 
 Result<bool> GtkWindowImpl::is_minimizable() const {
-    if (auto ok = check_alive(); !ok) return ok.error();
-    return minimizable_;
+    return when_alive([this] { return minimizable_; });
 }
 
 // Dark when the application asks for the dark variant of its theme, or when
