@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake g++ make pkg-config ccache
+  cmake g++ make pkg-config ccache lld
   libgtk-3-dev libwebkit2gtk-4.1-dev libgdk-pixbuf-2.0-dev nlohmann-json3-dev libbrotli-dev
   libpcre2-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   # the page process's sandbox: bubblewrap and the filtered session bus
