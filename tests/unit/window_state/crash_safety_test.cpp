@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -39,11 +40,27 @@ SnapshotRecords records_for(int round) {
     ::_exit(0);
 }
 
+// How long a writer takes from its fork to the end of its first save, here
+// and now: flushes to disk, and the sanitizers, make that anything from well
+// under a millisecond to tens of them.
+std::chrono::microseconds first_save_time(const std::string& path) {
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(replace_file_atomically(path, write_state_file(records_for(0))).ok() ? 0 : 2);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+}
+
 TEST(WindowStateCrashSafety, AKilledWriterLeavesEitherNoFileOrAWholeOne) {
     testing::TempDir dir;
     const std::string path = dir.path() + "/.window-state.json";
+    // Kills land from before the first save ends to well into the later
+    // ones, however fast this machine's disk is.
+    const auto save_time = first_save_time(dir.path() + "/.measure.json");
+    const auto latest = std::max<std::chrono::microseconds::rep>(3000, 3 * save_time.count());
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delay_us(0, 3000);
+    std::uniform_int_distribution<std::chrono::microseconds::rep> delay_us(0, latest);
     int kills = 0;
     int files_seen = 0;
     for (int iteration = 0; iteration < 200; ++iteration) {
