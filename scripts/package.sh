@@ -2,23 +2,19 @@
 # Builds the Debian package of the program from a release build (no test
 # settings can be baked in) and prints the path of the .deb.
 #   package.sh [build folder]    (default: build/package)
-# Only the program is built; ccache is used when it is there. The build
-# type is the one of the test build, so ccache shares its objects; CPack
-# strips the program.
+# Only the program is built, through ccache where it is installed
+# (cmake/ZarnCompilerCache.cmake); the build type is the one of the test
+# build, so the two share the cache's objects. CPack strips the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/package}
 
 "$root/scripts/install-deps.sh"
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
 # CPack installs before packing; without the "all" dependency that install
 # takes the program as built here instead of building every test first.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_RELEASE=ON \
-  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "${launcher[@]}"
+  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
 cmake --build "$build" --target zarn-desktop -j"$(nproc)"
 rm -f "$build"/zarn-desktop_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
