@@ -164,6 +164,7 @@ platform::WindowOptions App::window_options(const WindowDefinition& d) const {
     o.url = resolve_window_url(d.url);
     o.devtools = d.devtools.value_or(false);
     if (d.background_color) o.background_color = parse_hex_color(*d.background_color);
+    if (o.url.starts_with(kLocalBaseUrl)) o.first_page_background = description_.local_page_background;
     if (description_.config.global_bridge_object) {
         // The page API learns its own window's label from this first script.
         o.page_scripts.push_back(

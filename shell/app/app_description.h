@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/app/app_config.h"
+#include "shell/platform/window_options.h"
 
 namespace zarn::assets {
 struct EmbeddedAssets;
@@ -30,6 +31,9 @@ struct AppDescription {
     AppConfig config;
     // The local pages; entry page "index.html".
     const assets::EmbeddedAssets* pages = nullptr;
+    // The background the local pages paint, light and dark: a window that
+    // starts on one shows it until the page has drawn.
+    std::optional<platform::ThemedColor> local_page_background;
     Icon default_window_icon;
     std::optional<Icon> app_icon;
     PackageInfo package;

@@ -22,6 +22,13 @@ struct Rgba {
     friend bool operator==(const Rgba&, const Rgba&) = default;
 };
 
+// One colour for a light window theme, another for a dark one.
+struct ThemedColor {
+    Rgba light;
+    Rgba dark;
+    friend bool operator==(const ThemedColor&, const ThemedColor&) = default;
+};
+
 struct WindowOptions : WindowSettings {
     std::string label;
     std::string title;
@@ -33,6 +40,10 @@ struct WindowOptions : WindowSettings {
     // Painted behind the page from the first frame, before the page has
     // drawn anything; none: the engine's default (white).
     std::optional<Rgba> background_color;
+    // Painted behind the page instead, for the window's theme, until the
+    // first page has drawn: the colour that page paints, so the window shows
+    // no other colour before it (a white flash in a dark theme, say).
+    std::optional<ThemedColor> first_page_background;
     // Scripts run at document start in every page, in order (top frame only).
     std::vector<std::string> page_scripts;
 };

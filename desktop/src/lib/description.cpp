@@ -37,6 +37,7 @@ Result<app::AppDescription> build_description(const BuildSettings& settings) {
     app::AppDescription description;
     description.config = std::move(config).value();
     description.pages = &local_pages();
+    description.local_page_background = kLoadingScreenBackground;
     description.default_window_icon = default_window_icon();
     description.package = std::move(package).value();
     description.permissions = std::make_shared<acl::PermissionTable>(std::move(grants).value());

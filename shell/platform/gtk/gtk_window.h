@@ -21,6 +21,7 @@
 #include <string>
 #include <type_traits>
 
+#include "shell/platform/gtk/first_paint_gate.h"
 #include "shell/platform/gtk/gtk_window_host.h"
 #include "shell/platform/gtk/handle.h"
 #include "shell/platform/platform.h"
@@ -101,6 +102,10 @@ private:
     void create_web_view(const WindowOptions& options);
     void connect_window_signals();
     void connect_web_view_signals();
+    // Paints behind the page what belongs there now (see background_).
+    void refresh_background();
+    std::optional<Rgba> first_page_background() const;
+    static gboolean on_draw_web_view(GtkWidget*, cairo_t*, gpointer self) noexcept;
     int menu_bar_height() const;
     // Runs a standard menu action for this window: window actions act on
     // it, editing actions on its web view, Quit ends the application.
@@ -138,6 +143,12 @@ private:
     GObjectPtr<GtkWindow> window_;
     GObjectPtr<WebKitWebView> web_view_;
     GObjectPtr<WebKitUserContentManager> content_manager_;
+    // Scripts asked before the first page has drawn wait for it.
+    std::unique_ptr<FirstPaintGate> first_paint_;
+    // Behind the page: the first page's own background for the window's
+    // theme until it has drawn, then the configured one.
+    std::optional<Rgba> background_;
+    std::optional<ThemedColor> first_page_background_;
     GtkWidget* content_box_ = nullptr;  // a child of the window: the menu bar above the web view
     GtkWidget* menu_bar_ = nullptr;     // a child of the box, which owns it
     GObjectPtr<GtkAccelGroup> menu_keys_;

@@ -23,6 +23,8 @@ const char* termination_name(WebKitWebProcessTerminationReason reason) {
 
 bool GtkWindowImpl::report_load_failure(const LoadFailure& failure) {
     load_failed_ = true;
+    // No first page will draw now; what waited for it runs.
+    first_paint_->release();
     bool handled = false;
     guarded("web view load failure", [this, &failure, &handled] {
         if (callbacks_.on_load_failed) handled = callbacks_.on_load_failed(failure);
@@ -41,6 +43,7 @@ gboolean GtkWindowImpl::on_load_failed(WebKitWebView*, WebKitLoadEvent, char* ur
         auto kind = classify_load_error(error);
         if (!kind) {
             window->load_failed_ = true;
+            window->first_paint_->release();
             return;
         }
         handled = window->report_load_failure(LoadFailure{uri ? uri : "", *kind, error ? error->message : ""});
@@ -76,6 +79,7 @@ void GtkWindowImpl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTe
     auto* window = static_cast<GtkWindowImpl*>(self);
     guarded("web process terminated", [window, reason] {
         debug_log([&] { return std::string("web process ") + termination_name(reason); });
+        window->first_paint_->release();
         // The program never ends the process itself; should it ever, that
         // is no failure to recover from.
         if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;

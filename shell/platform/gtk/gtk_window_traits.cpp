@@ -53,6 +53,7 @@ Result<Theme> GtkWindowImpl::theme() const {
 }
 
 void GtkWindowImpl::report_theme_changed(Theme theme) {
+    if (!destroyed_) refresh_background();
     if (!destroyed_ && callbacks_.on_event) callbacks_.on_event(ThemeChanged{theme});
 }
 

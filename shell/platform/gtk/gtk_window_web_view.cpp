@@ -20,11 +20,13 @@ void add_page_script(WebKitUserContentManager* manager, const std::string& sourc
     webkit_user_content_manager_add_script(manager, script.get());
 }
 
-void apply_background(WebKitWebView* view, const std::optional<Rgba>& color) {
-    if (!color) return;
-    const GdkRGBA rgba{color->red / 255.0, color->green / 255.0, color->blue / 255.0, color->alpha / 255.0};
+void apply_background(WebKitWebView* view, const Rgba& color) {
+    const GdkRGBA rgba{color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0};
     webkit_web_view_set_background_color(view, &rgba);
 }
+
+// The engine's own background for a page that paints none.
+constexpr Rgba kEngineBackground{255, 255, 255, 255};
 
 }  // namespace
 
@@ -36,8 +38,14 @@ void GtkWindowImpl::create_web_view(const WindowOptions& options) {
     web_view_ = GObjectPtr<WebKitWebView>::retain(WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", host_.web_context(), "user-content-manager",
                      content_manager_.get(), "is-ephemeral", static_cast<gboolean>(options.incognito), nullptr)));
+    background_ = options.background_color;
+    first_page_background_ = options.first_page_background;
+    first_paint_ = std::make_unique<FirstPaintGate>(web_view_.get(), [this] {
+        first_page_background_.reset();
+        refresh_background();
+    });
     // Before the first frame, so a dark page does not open on a white flash.
-    apply_background(web_view_.get(), options.background_color);
+    refresh_background();
     WebKitSettings* settings = webkit_web_view_get_settings(web_view_.get());
     webkit_settings_set_enable_developer_extras(settings, options.devtools);
     webkit_settings_set_enable_javascript(settings, !options.javascript_disabled);
@@ -52,15 +60,40 @@ void GtkWindowImpl::create_web_view(const WindowOptions& options) {
 
 void GtkWindowImpl::connect_web_view_signals() {
     g_signal_connect(web_view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
+    g_signal_connect(web_view_.get(), "draw", G_CALLBACK(on_draw_web_view), this);
     g_signal_connect(web_view_.get(), "load-failed", G_CALLBACK(on_load_failed), this);
     g_signal_connect(web_view_.get(), "load-failed-with-tls-errors", G_CALLBACK(on_tls_failure), this);
     g_signal_connect(web_view_.get(), "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
 }
 
+std::optional<Rgba> GtkWindowImpl::first_page_background() const {
+    if (!first_page_background_) return std::nullopt;
+    auto now = theme();
+    return now && *now == Theme::Dark ? first_page_background_->dark : first_page_background_->light;
+}
+
+void GtkWindowImpl::refresh_background() {
+    apply_background(web_view_.get(), first_page_background().value_or(background_.value_or(kEngineBackground)));
+    gtk_widget_queue_draw(GTK_WIDGET(web_view_.get()));
+}
+
+gboolean GtkWindowImpl::on_draw_web_view(GtkWidget*, cairo_t* cr, gpointer self) noexcept {
+    auto* window = static_cast<GtkWindowImpl*>(self);
+    guarded("web view draw", [window, cr] {
+        // The view draws nothing until the page's process sends its first
+        // frame, and the window's own background would show through: the
+        // first page's colour goes under whatever the view draws.
+        auto color = window->first_page_background();
+        if (!color) return;
+        cairo_set_source_rgba(cr, color->red / 255.0, color->green / 255.0, color->blue / 255.0, color->alpha / 255.0);
+        cairo_paint(cr);
+    });
+    return FALSE;
+}
+
 Result<void> GtkWindowImpl::evaluate_script(const std::string& script) {
     if (auto ok = check_alive(); !ok) return ok;
-    webkit_web_view_evaluate_javascript(web_view_.get(), script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                        nullptr, nullptr, nullptr, nullptr);
+    first_paint_->evaluate(script);
     return success();
 }
 
@@ -104,7 +137,10 @@ void GtkWindowImpl::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
         });
         PageLoad load{uri ? uri : "",
                       event == WEBKIT_LOAD_COMMITTED ? PageLoadStage::Started : PageLoadStage::Finished};
-        if (event == WEBKIT_LOAD_COMMITTED) window->host_.page_committed();
+        if (event == WEBKIT_LOAD_COMMITTED) {
+            window->host_.page_committed();
+            window->first_paint_->page_committed();
+        }
         if (window->callbacks_.on_page_load) window->callbacks_.on_page_load(load);
     });
 }

@@ -1,0 +1,61 @@
+#pragma once
+// Holds the scripts a web view is asked to run before its first page has
+// drawn, and runs them, in the order asked, once it has. A script asked for
+// while the engine's initial empty document is all the view has would run
+// there, before the first page exists: a navigation it starts would cancel
+// that page unseen. Main-thread only.
+//
+// "Drawn" is the page's first contentful paint, which the gate learns from
+// the page itself: at the first page's commit it asks, in a script world of
+// its own that the page cannot reach, for the page's first paint. The held
+// scripts are released as soon as that answer comes, and also when there
+// will be no paint to wait for: the view is not shown, the load failed, the
+// page's process ended, or kMaxWait has passed since the commit.
+
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/platform/gtk/handle.h"
+
+namespace zarn::platform::gtk {
+
+class FirstPaintGate {
+public:
+    // The longest the scripts wait after the first commit for a paint.
+    static constexpr std::chrono::milliseconds kMaxWait{3000};
+
+    // `on_release` runs once, when the held scripts are released.
+    FirstPaintGate(WebKitWebView* view, std::function<void()> on_release);
+    ~FirstPaintGate();
+    FirstPaintGate(const FirstPaintGate&) = delete;
+    FirstPaintGate& operator=(const FirstPaintGate&) = delete;
+
+    // Runs `script` in the page now, or holds it until the first page has
+    // drawn.
+    void evaluate(const std::string& script);
+    // The view committed a page: the first commit starts the wait for its
+    // paint.
+    void page_committed();
+    // The first page will not draw (its load failed, its process ended):
+    // runs what is held.
+    void release();
+
+private:
+    static void on_paint_answer(GObject* view, GAsyncResult* result, gpointer self) noexcept;
+    static gboolean on_max_wait(gpointer self) noexcept;
+    void run(const std::string& script);
+
+    WebKitWebView* view_;  // the window owns it, and outlives the gate
+    std::function<void()> on_release_;
+    bool open_ = false;
+    bool waiting_ = false;
+    std::vector<std::string> held_;
+    GObjectPtr<GCancellable> cancel_probe_;
+    guint max_wait_source_ = 0;
+};
+
+}  // namespace zarn::platform::gtk
