@@ -60,7 +60,7 @@ struct SchemeResponse {
 
 // Application-wide settings and callbacks, fixed when the backend starts.
 struct AppSettings {
-    std::string identifier;  // application id, also the single-instance key
+    std::string identifier;    // application id, also the single-instance key
     std::string product_name;  // the name the desktop shows for the application
     // The icon of every window and dialog that has none of its own, and the
     // About dialog's logo; empty for the toolkit's generic one.

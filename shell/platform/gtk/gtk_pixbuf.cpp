@@ -11,10 +11,9 @@ GObjectPtr<GdkPixbuf> pixbuf_of(const RgbaImage& image) {
         return {};
     // The bytes are copied: the pixbuf may outlive the image it came from.
     auto bytes = BytesPtr::adopt(g_bytes_new(image.rgba.data(), stride * image.height));
-    return GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                                                  static_cast<int>(image.width),
-                                                                  static_cast<int>(image.height),
-                                                                  static_cast<int>(stride)));
+    return GObjectPtr<GdkPixbuf>::adopt(
+        gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(image.width),
+                                  static_cast<int>(image.height), static_cast<int>(stride)));
 }
 
 }  // namespace zarn::platform::gtk

@@ -80,7 +80,7 @@ private:
     AppSettings settings_;
     GObjectPtr<GtkApplication> application_;
     GObjectPtr<WebKitWebContext> context_;
-    GObjectPtr<GdkPixbuf> default_icon_;  // null without an icon
+    GObjectPtr<GdkPixbuf> default_icon_;               // null without an icon
     GObjectPtr<GTlsCertificate> trusted_certificate_;  // test builds only
     std::optional<Menu> menu_;
     LoopCallbacks callbacks_;
