@@ -64,6 +64,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(platform::Platform& platform, App
     platform::AppSettings settings;
     settings.identifier = description.config.identifier;
     settings.product_name = description.config.product_name;
+    settings.default_window_icon = description.default_window_icon;
     settings.local_scheme = kLocalScheme;
     settings.trusted_certificate_pem = std::move(trusted_certificate_pem_);
     settings.trusted_host = std::move(trusted_host_);

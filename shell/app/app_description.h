@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/app/app_config.h"
+#include "shell/platform/rgba_image.h"
 #include "shell/platform/window_options.h"
 
 namespace zarn::assets {
@@ -20,12 +21,8 @@ class PermissionTable;
 
 namespace zarn::app {
 
-// A raw RGBA image, 4 bytes a pixel.
-struct Icon {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> rgba;
-};
+// A compiled-in picture (tools/embed_icon makes one from a PNG).
+using Icon = platform::RgbaImage;
 
 struct AppDescription {
     AppConfig config;

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "shell/platform/rgba_image.h"
+
 namespace zarn::platform {
 
 // A key equivalent: one key plus modifiers. `primary` is Command on macOS
@@ -79,12 +81,7 @@ inline std::string menu_item_id(const MenuItem& item) {
     return item.id.empty() ? std::string(standard_action_id(item.action)) : item.id;
 }
 
-// A straight RGBA picture, 4 bytes a pixel, rows top to bottom.
-struct MenuIcon {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> rgba;
-};
+using MenuIcon = RgbaImage;
 
 // An item with no standard action: choosing it only reports its id. A check
 // item carries its state and flips it when chosen.

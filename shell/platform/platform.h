@@ -16,6 +16,7 @@
 #include "shell/platform/menu_model.h"
 #include "shell/platform/permission_request.h"
 #include "shell/platform/platform_window.h"
+#include "shell/platform/rgba_image.h"
 #include "shell/platform/window_events.h"
 #include "shell/platform/window_options.h"
 #include "shell/platform/zoom_gesture.h"
@@ -59,8 +60,11 @@ struct SchemeResponse {
 
 // Application-wide settings and callbacks, fixed when the backend starts.
 struct AppSettings {
-    std::string identifier;  // application id, also the single-instance key
-    std::string product_name;
+    std::string identifier;    // application id, also the single-instance key
+    std::string product_name;  // the name the desktop shows for the application
+    // The icon of every window and dialog that has none of its own, and the
+    // About dialog's logo; empty for the toolkit's generic one.
+    RgbaImage default_window_icon;
     std::string local_scheme;  // scheme the local pages are served under
     std::function<SchemeResponse(const std::string& uri)> serve_local_page;
     // A certificate (PEM text) the web views trust for `trusted_host`; empty

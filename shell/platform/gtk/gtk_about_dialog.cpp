@@ -7,6 +7,7 @@ void show_about_dialog(const AboutMetadata& about, GtkWindow* parent) {
     // answered.
     GtkWidget* dialog = gtk_about_dialog_new();
     GtkAboutDialog* panel = GTK_ABOUT_DIALOG(dialog);
+    // No logo of its own: GTK then shows the default window icon.
     gtk_about_dialog_set_program_name(panel, about.name.c_str());
     gtk_about_dialog_set_version(panel, about.version.c_str());
     if (about.copyright) gtk_about_dialog_set_copyright(panel, about.copyright->c_str());

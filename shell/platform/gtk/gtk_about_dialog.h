@@ -1,6 +1,7 @@
 #pragma once
 // The About item's dialog: the application's name and version, and the
-// copyright when the application has one. Main-thread only.
+// copyright when the application has one. Its logo is the application's
+// default window icon, which the backend sets at start-up. Main-thread only.
 
 #include <gtk/gtk.h>
 

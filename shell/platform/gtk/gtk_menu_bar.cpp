@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/platform/gtk/c_boundary.h"
+#include "shell/platform/gtk/gtk_pixbuf.h"
 #include "shell/platform/gtk/handle.h"
 
 namespace zarn::platform::gtk {
@@ -53,14 +54,7 @@ std::string valid_label(const std::string& label) {
 }
 
 GdkPixbuf* icon_pixbuf(const MenuIcon& icon) {
-    const std::size_t stride = static_cast<std::size_t>(icon.width) * 4;
-    if (icon.width == 0 || icon.height == 0 || icon.width > G_MAXINT / 4 || icon.height > G_MAXINT ||
-        icon.rgba.size() < stride * icon.height)
-        return nullptr;
-    auto bytes = BytesPtr::adopt(g_bytes_new(icon.rgba.data(), stride * icon.height));
-    auto full = GObjectPtr<GdkPixbuf>::adopt(
-        gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
-                                  static_cast<int>(icon.height), static_cast<int>(stride)));
+    auto full = pixbuf_of(icon);
     if (!full) return nullptr;
     return gdk_pixbuf_scale_simple(full.get(), kIconSize, kIconSize, GDK_INTERP_BILINEAR);
 }
@@ -90,15 +84,23 @@ public:
 
     GtkWidget* submenu_item(const Submenu& submenu) {
         GtkWidget* top = gtk_menu_item_new_with_mnemonic(valid_label(submenu.title).c_str());
-        gtk_widget_set_sensitive(top, submenu.enabled);
         GtkWidget* list = gtk_menu_new();
         if (accels_) gtk_menu_set_accel_group(GTK_MENU(list), accels_);
         fill(GTK_MENU_SHELL(list), submenu.entries);
         gtk_menu_item_set_submenu(GTK_MENU_ITEM(top), list);
+        // A submenu with nothing to show here (the standard Help menu, or
+        // one of macOS-only items) is greyed rather than opening an empty
+        // list; the model keeps it, so items added later bring it back.
+        gtk_widget_set_sensitive(top, submenu.enabled && has_children(list));
         return top;
     }
 
 private:
+    static bool has_children(GtkWidget* container) {
+        g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(container));
+        return children != nullptr;
+    }
+
     GtkWidget* standard_item(const MenuItem& item) {
         if (item.macos_only) return nullptr;
         GtkWidget* widget = gtk_menu_item_new_with_mnemonic(valid_label(item.label).c_str());

@@ -8,6 +8,7 @@
 #include "shell/platform/gtk/c_boundary.h"
 #include "shell/platform/gtk/debug_log.h"
 #include "shell/platform/gtk/gtk_monitors.h"
+#include "shell/platform/gtk/gtk_pixbuf.h"
 #include "shell/platform/gtk/gtk_spell_checking.h"
 #include "shell/platform/gtk/gtk_window.h"
 
@@ -53,6 +54,7 @@ Result<void> GtkPlatform::initialize(AppSettings settings) {
     // Checked here so that a missing display is a start-up failure like any
     // other, not GTK's own exit inside the application's start-up.
     if (!gtk_init_check(nullptr, nullptr)) return make_error("cannot open the display");
+    use_default_window_icon();
     // Both halves of the window's class are the identifier as it is (GDK
     // would capitalise the class half), so the class, the desktop entry's
     // file name and StartupWMClass, and the D-Bus name all agree.
@@ -69,6 +71,15 @@ Result<void> GtkPlatform::initialize(AppSettings settings) {
     grant_notifications_ahead(context_.get(), settings_.notification_origins);
     notifications_ = std::make_unique<DesktopNotifications>(settings_.identifier, settings_.product_name);
     return trust_test_certificate();
+}
+
+void GtkPlatform::use_default_window_icon() {
+    // Set before any window exists, so every one (the main window, the
+    // About dialog, the engine's own dialogs) carries it as _NET_WM_ICON,
+    // and the About dialog, given no logo, shows it as its logo. GTK takes
+    // its own reference; ours keeps the picture for the life of the backend.
+    default_icon_ = pixbuf_of(settings_.default_window_icon);
+    if (default_icon_) gtk_window_set_default_icon(default_icon_.get());
 }
 
 Result<void> GtkPlatform::create_web_context() {

@@ -61,6 +61,7 @@ public:
 
 private:
     Result<void> create_web_context();
+    void use_default_window_icon();
     Result<void> trust_test_certificate();
     void renew_trust();
     bool has_visible_windows() const;
@@ -79,6 +80,7 @@ private:
     AppSettings settings_;
     GObjectPtr<GtkApplication> application_;
     GObjectPtr<WebKitWebContext> context_;
+    GObjectPtr<GdkPixbuf> default_icon_;               // null without an icon
     GObjectPtr<GTlsCertificate> trusted_certificate_;  // test builds only
     std::optional<Menu> menu_;
     LoopCallbacks callbacks_;

@@ -107,6 +107,8 @@ private:
     std::optional<Rgba> first_page_background() const;
     static gboolean on_draw_web_view(GtkWidget*, cairo_t*, gpointer self) noexcept;
     int menu_bar_height() const;
+    // The menu bar is hidden in full screen and shown otherwise.
+    void fit_menu_bar_to(GdkWindowState state);
     // Runs a standard menu action for this window: window actions act on
     // it, editing actions on its web view, Quit ends the application.
     void run_action(StandardAction action);
@@ -127,6 +129,7 @@ private:
     static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) noexcept;
     static gboolean on_focus_change(GtkWidget*, GdkEventFocus*, gpointer self) noexcept;
     static void on_scale_factor(GObject*, GParamSpec*, gpointer self) noexcept;
+    static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) noexcept;
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self) noexcept;
     // Failed loads and the end of the page's process (gtk_window_failures.cpp).
     static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error, gpointer self) noexcept;

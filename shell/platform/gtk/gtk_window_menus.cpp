@@ -1,18 +1,34 @@
-// The window's menus: its menu bar (its own, else the application's), the
-// context menus the shell pops up, and the standard actions their items
-// run on this window.
+// The window's menus: its menu bar (its own, else the application's, and
+// hidden in full screen), the context menus the shell pops up, and the
+// standard actions their items run on this window.
 
 #include <cmath>
 #include <memory>
 
+#include "shell/platform/gtk/c_boundary.h"
 #include "shell/platform/gtk/gtk_about_dialog.h"
 #include "shell/platform/gtk/gtk_menu_bar.h"
 #include "shell/platform/gtk/gtk_window.h"
 
 namespace zarn::platform::gtk {
 
+namespace {
+
+// A hidden menu bar would switch its items' shortcuts off (GTK lets only a
+// bar on screen activate them), F11 included: while its window is on
+// screen, the keys keep working.
+gboolean keys_work_while_window_shows(GtkWidget* bar, guint, gpointer) noexcept {
+    gboolean works = FALSE;
+    guarded("menu bar can-activate-accel", [bar, &works] {
+        works = gtk_widget_is_sensitive(bar) && gtk_widget_get_mapped(gtk_widget_get_toplevel(bar));
+    });
+    return works;
+}
+
+}  // namespace
+
 int GtkWindowImpl::menu_bar_height() const {
-    if (!menu_bar_) return 0;
+    if (!menu_bar_ || !gtk_widget_get_visible(menu_bar_)) return 0;
     int minimum = 0;
     int natural = 0;
     gtk_widget_get_preferred_height(menu_bar_, &minimum, &natural);
@@ -78,7 +94,14 @@ void GtkWindowImpl::refresh_menu_bar() {
     menu_bar_ = build_menu_bar(*menu, std::move(choice), menu_keys_.get());
     gtk_box_pack_start(GTK_BOX(content_box_), menu_bar_, FALSE, FALSE, 0);
     gtk_box_reorder_child(GTK_BOX(content_box_), menu_bar_, 0);
+    g_signal_connect(menu_bar_, "can-activate-accel", G_CALLBACK(keys_work_while_window_shows), nullptr);
     gtk_widget_show_all(menu_bar_);
+    fit_menu_bar_to(window_state());
+}
+
+void GtkWindowImpl::fit_menu_bar_to(GdkWindowState state) {
+    if (!menu_bar_) return;
+    gtk_widget_set_visible(menu_bar_, (state & GDK_WINDOW_STATE_FULLSCREEN) == 0);
 }
 
 Result<void> GtkWindowImpl::set_menu_bar(std::optional<Menu> menu) {

@@ -1,5 +1,6 @@
 // The toplevel's own signals, reported to the shell as window events: a
-// close request, moves and resizes, focus, scale and its end.
+// close request, moves and resizes, focus, scale and its end; and its
+// state, which the menu bar follows.
 
 #include "shell/platform/gtk/c_boundary.h"
 #include "shell/platform/gtk/gtk_window.h"
@@ -12,6 +13,7 @@ void GtkWindowImpl::connect_window_signals() {
     g_signal_connect(window(), "focus-in-event", G_CALLBACK(on_focus_change), this);
     g_signal_connect(window(), "focus-out-event", G_CALLBACK(on_focus_change), this);
     g_signal_connect(window(), "notify::scale-factor", G_CALLBACK(on_scale_factor), this);
+    g_signal_connect(window(), "window-state-event", G_CALLBACK(on_window_state), this);
     g_signal_connect(window(), "destroy", G_CALLBACK(on_destroy), this);
 }
 
@@ -61,6 +63,17 @@ void GtkWindowImpl::on_scale_factor(GObject*, GParamSpec*, gpointer self) noexce
         if (scale && size && window->callbacks_.on_event)
             window->callbacks_.on_event(ScaleFactorChanged{*scale, *size});
     });
+}
+
+gboolean GtkWindowImpl::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) noexcept {
+    // Every way into and out of full screen ends here: the menu's toggle
+    // and F11, a page's element full screen (the engine fullscreens the
+    // toplevel itself), the window manager's own controls.
+    auto* window = static_cast<GtkWindowImpl*>(self);
+    guarded("window state", [window, event] {
+        if ((event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) != 0) window->fit_menu_bar_to(event->new_window_state);
+    });
+    return FALSE;
 }
 
 void GtkWindowImpl::on_destroy(GtkWidget*, gpointer self) noexcept {
