@@ -16,6 +16,8 @@ packages=(
   clang libclang-rt-14-dev clang-format
   # a display, a window manager and a session bus for running and testing
   xvfb xauth openbox dbus x11-utils xdotool wmctrl imagemagick
+  # reading the loading screen back from screenshots
+  tesseract-ocr
   # the local HTTPS server that stands in for the hosted app in tests
   python3 openssl
   # the stand-in settings portal and notification server on the tests'

@@ -72,6 +72,11 @@ public:
     virtual Result<void> toggle_devtools() = 0;
 
     // The web view.
+    // Runs `script` in the current page, without waiting for it. A script
+    // asked before the view's first page has drawn waits until it has (or
+    // until it is plain that it never will), so it runs in that page and not
+    // in the engine's empty document before it. Fails only when the script
+    // cannot be delivered.
     virtual Result<void> evaluate_script(const std::string& script) = 0;
     virtual Result<void> load_url(const std::string& url) = 0;
     virtual Result<std::string> url() const = 0;

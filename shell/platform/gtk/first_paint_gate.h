@@ -1,16 +1,20 @@
 #pragma once
 // Holds the scripts a web view is asked to run before its first page has
-// drawn, and runs them, in the order asked, once it has. A script asked for
-// while the engine's initial empty document is all the view has would run
-// there, before the first page exists: a navigation it starts would cancel
-// that page unseen. Main-thread only.
+// drawn, and runs them, in the order asked, once it has. Run at once, such a
+// script would run in the engine's initial empty document, before the first
+// page exists: a navigation it starts would replace that page unseen.
 //
-// "Drawn" is the page's first contentful paint, which the gate learns from
-// the page itself: at the first page's commit it asks, in a script world of
-// its own that the page cannot reach, for the page's first paint. The held
-// scripts are released as soon as that answer comes, and also when there
-// will be no paint to wait for: the view is not shown, the load failed, the
-// page's process ended, or kMaxWait has passed since the commit.
+// "Drawn" means all the first page shows at first: the gate asks the page,
+// in a script world of its own that the page cannot reach, for its first
+// contentful paint, then waits until every animation still in its delay has
+// started, then for one more painted frame. The engine stops painting a
+// page once a navigation away from it starts, and only animations already
+// handed to its compositor play on, so a navigation any earlier would leave
+// whatever was still to fade in unseen for as long as the next page takes.
+//
+// The held scripts are also released when there will be no paint to wait
+// for: the view is in a hidden window, the load failed, the page's process
+// ended, or kMaxWait has passed since the first commit. Main-thread only.
 
 #include <webkit2/webkit2.h>
 

@@ -49,15 +49,20 @@ Result<void> GtkPlatform::initialize(AppSettings settings) {
     settings_ = std::move(settings);
     if (!g_application_id_is_valid(settings_.identifier.c_str()))
         return make_error("invalid application identifier: " + settings_.identifier);
-    g_set_prgname(settings_.identifier.c_str());
+    // The program's name is what assistive technologies announce (GTK's
+    // accessible root is named after it) and the instance half of each X
+    // window's class; the class half, which desktops match to the desktop
+    // entry, is the identifier (below).
+    g_set_prgname(settings_.product_name.c_str());
     g_set_application_name(settings_.product_name.c_str());
     // Checked here so that a missing display is a start-up failure like any
     // other, not GTK's own exit inside the application's start-up.
     if (!gtk_init_check(nullptr, nullptr)) return make_error("cannot open the display");
     use_default_window_icon();
-    // Both halves of the window's class are the identifier as it is (GDK
-    // would capitalise the class half), so the class, the desktop entry's
-    // file name and StartupWMClass, and the D-Bus name all agree.
+    // The window's class is the identifier as it is (GDK would take the
+    // program's name), so the class, the desktop entry's file name and
+    // StartupWMClass, and the D-Bus name all agree. On Wayland the
+    // application's windows carry the identifier as their app id.
     gdk_set_program_class(settings_.identifier.c_str());
     application_ = GObjectPtr<GtkApplication>::adopt(
         gtk_application_new(settings_.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));

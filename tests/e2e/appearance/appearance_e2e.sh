@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the real program follows the desktop's colour scheme from the
 # settings portal on the session bus (a stand-in portal here, see
-# settings_portal.py), at start and live, and the hosted page's
+# tests/support/settings_portal.py), at start and live, and the hosted page's
 # `prefers-color-scheme` with it; the window's theme and its theme-changed
 # event agree. Without a portal nothing changes.
 #   appearance_e2e.sh <program> <https_server.py> <site root> <port> <cert> <key>
@@ -25,7 +25,7 @@ start_run() {
 start_portal() {
   echo "$1" >"$control"
   portal_out=$e2e_home/portal$run.out
-  "$here/settings_portal.py" --control "$control" --lifetime 300 "${@:2}" >"$portal_out" 2>&1 &
+  "$here/../../support/settings_portal.py" --control "$control" --lifetime 300 "${@:2}" >"$portal_out" 2>&1 &
   portal=$!
   track "$portal"
   wait_until 100 grep -q '^ready' "$portal_out" || { echo "FAILED: the stand-in portal did not start"; cat "$portal_out"; exit 1; }

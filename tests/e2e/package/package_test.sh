@@ -88,8 +88,8 @@ echo "ok: the installed program shows its window"
 first_window=$window
 wm_class=$(xprop -id "$window" WM_CLASS)
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
-check "both halves of the window's class ($wm_class) are the desktop entry's StartupWMClass ($startup_class)" \
-  test "$wm_class" = "WM_CLASS(STRING) = \"$startup_class\", \"$startup_class\""
+check "the window's class ($wm_class) is the desktop entry's StartupWMClass ($startup_class), its instance Zarn" \
+  test "$wm_class" = "WM_CLASS(STRING) = \"Zarn\", \"$startup_class\""
 check "... which is the desktop entry's name" test "$startup_class.desktop" = "$(basename "$entry")"
 check "... and the D-Bus name the program owns" \
   grep -q true <<<"$(gdbus call --session --dest org.freedesktop.DBus --object-path / \

@@ -103,6 +103,8 @@ TEST_F(GtkDisplay, StartUpNamesTheApplicationAndSetsTheDefaultIcon) {
     ASSERT_TRUE(platform->initialize(settings));
 
     EXPECT_STREQ(g_get_application_name(), "Zarn");
+    // What assistive technologies announce as the application's name.
+    EXPECT_STREQ(atk_object_get_name(atk_get_root()), "Zarn");
     GList* icons = gtk_window_get_default_icon_list();
     ASSERT_NE(icons, nullptr);
     auto* icon = static_cast<GdkPixbuf*>(icons->data);

@@ -19,7 +19,7 @@ import pathlib
 import signal
 import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "support"))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from bus_name import own_bus_name  # noqa: E402
 from gi.repository import Gio, GLib  # noqa: E402
 
