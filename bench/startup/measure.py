@@ -194,6 +194,20 @@ def stop(process, tree):
         time.sleep(0.02)
 
 
+MOMENT = re.compile(rb"^zarn-bench: ([a-z-]+) ([0-9]+)$")
+
+
+def moments_of(lines, started_ns):
+    """The first time of each one-word marker line ("zarn-bench: mapped <ns>",
+    "drawn", ...), in ms from exec."""
+    moments = {}
+    for line in lines:
+        match = MOMENT.match(line.rstrip(b"\n"))
+        if match:
+            moments.setdefault(match.group(1).decode(), (int(match.group(2)) - started_ns) / 1e6)
+    return moments
+
+
 def run_once(kind, command, extra_env=None, keep_stderr=False, marker_pattern=MARKER, settle_s=SETTLE_S):
     """One measured run of command (an executable, or a list with its arguments).
 
@@ -245,7 +259,8 @@ def run_once(kind, command, extra_env=None, keep_stderr=False, marker_pattern=MA
             reader.join(timeout=EXIT_TIMEOUT_S)
         run = {"kind": kind, "startup_ms": startup_ns / 1e6, "cpu_ms": sum(cpu_at_marker[0].values()) / 1e6,
                "cpu_ms_by_name": {name: ran / 1e6 for name, ran in cpu_at_marker[0].items()},
-               "processes": len(tree), **total, "by_name": by_name}
+               "processes": len(tree), **total, "by_name": by_name,
+               "moments_ms": moments_of(lines, started)}
         if keep_stderr:
             run["started_ns"] = started
             run["stderr"] = [line.decode(errors="replace").rstrip("\n") for line in lines]
@@ -320,6 +335,27 @@ def report(runs, event="load", startup_target="within 1.05x", memory_target="wit
     out.append(f"Start-up spread (ms): floor {min(r['startup_ms'] for r in floor):.0f}-"
                f"{max(r['startup_ms'] for r in floor):.0f}, program "
                f"{min(r['startup_ms'] for r in program):.0f}-{max(r['startup_ms'] for r in program):.0f}.")
+    names = sorted({name for r in runs for name in r.get("moments_ms", {})},
+                   key=lambda name: statistics.median(r["moments_ms"][name] for r in runs
+                                                      if name in r.get("moments_ms", {})))
+    if names:
+        out.append("")
+        out.append("Moments from exec, medians (ms):")
+        out.append("")
+        out.append("| Moment | Floor | Program |")
+        out.append("|---|---:|---:|")
+        for name in names:
+            cells = []
+            for group in (floor, program):
+                values = [r["moments_ms"][name] for r in group if name in r.get("moments_ms", {})]
+                cells.append(f"{statistics.median(values):.0f}" if values else "-")
+            out.append(f"| {name} | {cells[0]} | {cells[1]} |")
+        spans = [r["moments_ms"]["first-paint"] - r["moments_ms"]["mapped"] for r in program
+                 if {"first-paint", "mapped"} <= r.get("moments_ms", {}).keys()]
+        if spans:
+            out.append("")
+            out.append(f"Program, window first mapped to the first page's first paint: median "
+                       f"{statistics.median(spans):.0f} ms, range {min(spans):.0f}-{max(spans):.0f} ms.")
     out.append("")
     out.append("Median per process name: VmRSS / Pss, and VmRSS split anonymous / file / shared (MiB); "
                "CPU to `load` (ms):")

@@ -7,6 +7,21 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "bench/support/floor_load_mark.h"
+
+namespace floor_window_detail {
+
+// "zarn-bench: mapped <ns>" at the window's first map, as the program's
+// bench build prints it.
+inline gboolean on_first_map(GtkWidget* window, GdkEvent*, gpointer) noexcept {
+    g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(on_first_map), nullptr);
+    std::fprintf(stderr, "zarn-bench: mapped %lld\n", monotonic_ns());
+    std::fflush(stderr);
+    return FALSE;
+}
+
+}  // namespace floor_window_detail
+
 // A window of the given title and default size holding a new web view, which
 // uses `manager` when one is given and a content manager of its own if not.
 // Nothing is loaded or shown yet, so a caller connects its signals first.
@@ -16,6 +31,7 @@ inline WebKitWebView* new_floor_view(const char* title, int width, int height,
     gtk_window_set_title(GTK_WINDOW(window), title);
     gtk_window_set_default_size(GTK_WINDOW(window), width, height);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    g_signal_connect(window, "map-event", G_CALLBACK(floor_window_detail::on_first_map), nullptr);
     GtkWidget* view = manager ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", manager, nullptr))
                               : webkit_web_view_new();
     gtk_container_add(GTK_CONTAINER(window), view);

@@ -1,18 +1,23 @@
 #include "shell/platform/gtk/first_paint_gate.h"
 
+#include <cmath>
 #include <utility>
 
+#include "shell/platform/gtk/bench_marker.h"
 #include "shell/platform/gtk/c_boundary.h"
 #include "shell/platform/gtk/debug_log.h"
+#include "shell/platform/gtk/gtk_bridge.h"
 
 namespace zarn::platform::gtk {
 namespace {
 
-// Its own world: the page's scripts can neither see nor replace what runs
-// here, and the page's globals (PerformanceObserver, say) are the engine's.
-constexpr const char* kProbeWorld = "zarn-first-paint";
+// The probe runs in the backend's own script world, which the page can
+// neither see nor change (its PerformanceObserver, say, is the engine's),
+// and which the page process has made already for the bridge.
+constexpr const char* kProbeWorld = kBridgeWorld;
 
-// Resolves, with the page's clock at that moment, once the document has
+// Resolves, with the moments of the first paint and of its own end (ms
+// since the epoch), once the document has
 // drawn all it shows at first: its first contentful paint, then every
 // animation still waiting out its delay started, then one more rendering
 // update. The engine stops painting a page as soon as a navigation away from
@@ -40,7 +45,8 @@ for (const animation of document.getAnimations()) {
 if (untilStarted > 0) await new Promise(resolve => setTimeout(resolve, untilStarted));
 // A task queued from an animation frame runs once that frame is painted.
 await new Promise(resolve => requestAnimationFrame(() => setTimeout(resolve)));
-return performance.now();
+const firstPaint = performance.getEntriesByName('first-contentful-paint')[0].startTime;
+return [performance.timeOrigin + firstPaint, performance.timeOrigin + performance.now()];
 )js";
 
 }  // namespace
@@ -99,11 +105,21 @@ void FirstPaintGate::on_paint_answer(GObject* view, GAsyncResult* result, gpoint
     if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
     auto* gate = static_cast<FirstPaintGate*>(self);
     guarded("first paint answer", [gate, &error, &value] {
-        debug_log([&] {
-            if (error) return std::string("first page drawn, or not: ") + error->message;
-            const double at = value ? jsc_value_to_double(value.get()) : 0;
-            return "first page drawn " + std::to_string(static_cast<long>(at)) + " ms into its load";
-        });
+        if (error) {
+            debug_log([&] { return std::string("first page drawn, or not: ") + error->message; });
+        } else if (value && jsc_value_is_array(value.get())) {
+            auto moment = [&value](guint index) {
+                auto item = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value.get(), index));
+                return jsc_value_to_double(item.get());
+            };
+            const double first_paint = moment(0);
+            const double drawn = moment(1);
+            debug_log([&] {
+                return "first page drawn: first paint, then " + std::to_string(std::lround(drawn - first_paint)) +
+                       " ms to all it shows at first";
+            });
+            mark_first_page_drawn(first_paint, drawn);
+        }
         gate->release();
     });
 }

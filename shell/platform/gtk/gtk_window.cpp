@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "shell/platform/gtk/bench_marker.h"
 #include "shell/platform/gtk/gtk_context_menu.h"
 #include "shell/platform/gtk/gtk_desktop_notifications.h"
 #include "shell/platform/gtk/gtk_new_window_policy.h"
@@ -96,6 +97,7 @@ void GtkWindowImpl::build(const WindowOptions& options) {
     if (options.fullscreen) gtk_window_fullscreen(top);
 
     connect_window_signals();
+    mark_first_map(top);
     connect_web_view_signals();
     install_new_window_policy(web_view_.get(), callbacks_.on_new_window_request);
     install_context_menu(web_view_.get(), callbacks_.on_open_link_externally);
