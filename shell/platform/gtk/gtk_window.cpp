@@ -12,6 +12,7 @@
 #include "shell/platform/gtk/gtk_new_window_policy.h"
 #include "shell/platform/gtk/gtk_permission_requests.h"
 #include "shell/platform/gtk/gtk_zoom_gestures.h"
+#include "shell/platform/gtk/wayland_app_id.h"
 
 namespace zarn::platform::gtk {
 namespace {
@@ -98,6 +99,7 @@ void GtkWindowImpl::build(const WindowOptions& options) {
 
     connect_window_signals();
     mark_first_map(top);
+    use_app_id(top, g_application_get_application_id(G_APPLICATION(host_.application())));
     connect_web_view_signals();
     install_new_window_policy(web_view_.get(), callbacks_.on_new_window_request);
     install_context_menu(web_view_.get(), callbacks_.on_open_link_externally);
