@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shell/app/app_config.h"
-#include "shell/platform/rgba_image.h"
+#include "shell/core/rgba_image.h"
 #include "shell/platform/window_options.h"
 
 namespace zarn::assets {
@@ -22,7 +22,7 @@ class PermissionTable;
 namespace zarn::app {
 
 // A compiled-in picture (tools/embed_icon makes one from a PNG).
-using Icon = platform::RgbaImage;
+using Icon = RgbaImage;
 
 struct AppDescription {
     AppConfig config;

@@ -6,17 +6,13 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "shell/core/result.h"
+#include "shell/core/rgba_image.h"
 
 namespace zarn::image {
 
-struct DecodedImage {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> rgba;
-};
+using DecodedImage = RgbaImage;
 
 Result<DecodedImage> decode_image(std::span<const std::uint8_t> bytes);
 

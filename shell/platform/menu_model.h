@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "shell/platform/rgba_image.h"
+#include "shell/core/rgba_image.h"
 
 namespace zarn::platform {
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "shell/core/result.h"
+#include "shell/core/rgba_image.h"
 #include "shell/platform/bridge_message.h"
 #include "shell/platform/geometry.h"
 #include "shell/platform/menu_model.h"
 #include "shell/platform/permission_request.h"
 #include "shell/platform/platform_window.h"
-#include "shell/platform/rgba_image.h"
 #include "shell/platform/window_events.h"
 #include "shell/platform/window_options.h"
 #include "shell/platform/zoom_gesture.h"

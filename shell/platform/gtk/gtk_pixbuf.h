@@ -4,8 +4,8 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include "shell/core/rgba_image.h"
 #include "shell/platform/gtk/handle.h"
-#include "shell/platform/rgba_image.h"
 
 namespace zarn::platform::gtk {
 

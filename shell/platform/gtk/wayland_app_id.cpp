@@ -29,8 +29,7 @@ void delete_app_id(gpointer data, GClosure*) noexcept { delete static_cast<std::
 }  // namespace
 
 void use_app_id(GtkWindow* window, const std::string& app_id) {
-    g_signal_connect_data(window, "map", G_CALLBACK(on_map), new std::string(app_id), delete_app_id,
-                          G_CONNECT_AFTER);
+    g_signal_connect_data(window, "map", G_CALLBACK(on_map), new std::string(app_id), delete_app_id, G_CONNECT_AFTER);
 }
 
 }  // namespace zarn::platform::gtk

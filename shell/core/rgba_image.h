@@ -1,12 +1,12 @@
 #pragma once
 // A picture as plain values: straight (not premultiplied) RGBA, 4 bytes a
-// pixel, rows top to bottom with no padding. Menu icons and the default
-// window icon cross the platform interface in this form.
+// pixel, rows top to bottom with no padding. Decoded images, menu icons and
+// the default window icon take this form.
 
 #include <cstdint>
 #include <vector>
 
-namespace zarn::platform {
+namespace zarn {
 
 struct RgbaImage {
     std::uint32_t width = 0;
@@ -14,4 +14,4 @@ struct RgbaImage {
     std::vector<std::uint8_t> rgba;
 };
 
-}  // namespace zarn::platform
+}  // namespace zarn
