@@ -3,8 +3,10 @@
 # settings can be baked in) and prints the path of the .deb.
 #   package.sh [build folder]    (default: build/package)
 # Only the program is built, through ccache where it is installed
-# (cmake/ZarnCompilerCache.cmake); the build type is the one of the test
-# build, so the two share the cache's objects. CPack strips the program.
+# (cmake/ZarnCompilerCache.cmake). A release build puts every function in a
+# section of its own so the link can drop unused ones
+# (cmake/ZarnSectionGc.cmake); its objects therefore differ from the test
+# build's, and the cache keeps both. CPack strips the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/package}
