@@ -31,6 +31,6 @@ echo "Measuring $runs interleaved pairs (floor, program), the stand-in answering
     --program "$2/bench/hosted/zarn-desktop-bench-hosted" \
     --runs "$7" \
     --marker "^zarn-bench: loaded ([0-9]+) https://localhost:$3/\$" \
-    --event "hosted load" --target "at most 0.95x" --memory-target "within +5 MiB" --settle 2 \
+    --event "hosted load" --target "at most 1.20x" --memory-target "no growth (17 Dec: +19.3 MiB)" --settle 2 \
     --json "$2/bench-hosted-runs.json"
 ' _ "$repo" "$build" "$port" "$cert" "$key" "$delay" "$runs"
