@@ -30,7 +30,7 @@ namespace zarn::platform::gtk {
 class FirstPaintGate {
 public:
     // The longest the scripts wait after the first commit for a paint.
-    static constexpr std::chrono::milliseconds kMaxWait{5000};
+    static constexpr std::chrono::milliseconds kMaxWait{10000};
 
     // `on_release` runs once, when the held scripts are released.
     FirstPaintGate(WebKitWebView* view, std::function<void()> on_release);

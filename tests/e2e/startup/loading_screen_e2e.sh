@@ -25,13 +25,16 @@ shoot() {
     rm -f "$shots/$1.full.png"
 }
 mean_of() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
-# read_text <png> <dark>: what OCR reads in the middle of the page; light
-# text on a dark page is inverted first.
+# read_text <png> <dark>: what OCR reads in the middle of the page, taken as
+# one column of text (tesseract's automatic layout sometimes finds no text
+# at all in the wide margins); light text on a dark page is inverted first,
+# and every pixel that is not near the background counts as ink, so text
+# still fading in (a starved machine stops the entrance midway) reads too.
 read_text() {
   local negate=()
   [[ $2 == dark ]] && negate=(-negate)
-  convert "$1" -gravity center -crop 700x350+0+0 +repage -resize 200% -colorspace Gray "${negate[@]}" \
-    "$e2e_home/ocr.png" && tesseract "$e2e_home/ocr.png" - 2>/dev/null | tr '\n' ' '
+  convert "$1" -gravity center -crop 700x350+0+0 +repage -resize 200% -colorspace Gray "${negate[@]}" -threshold 85% \
+    "$e2e_home/ocr.png" && tesseract "$e2e_home/ocr.png" - --psm 4 2>/dev/null | tr '\n' ' '
 }
 # The three texts of the loading screen, as OCR gives them back.
 shows_loading_screen() {
@@ -55,7 +58,10 @@ for scheme in light dark; do
   text="" frames=0 lightest=0 darkest=1 deadline=$((SECONDS + 60))
   for frame in $(seq 200); do
     ((SECONDS < deadline)) || break
-    shoot "$scheme-$frame" || continue
+    if ! kill -0 "$app" 2>/dev/null; then
+      echo "FAILED: $scheme: the program ended"; cat "$err"; exit 1
+    fi
+    shoot "$scheme-$frame" || { sleep 0.2; continue; }
     frames=$frame
     mean=$(mean_of "$shots/$scheme-$frame.png")
     lightest=$(awk -v a="$lightest" -v b="$mean" 'BEGIN { print (b > a ? b : a) }')
@@ -66,6 +72,7 @@ for scheme in light dark; do
   done
   check "$scheme: the loading screen reads whole while the server keeps silent (OCR: $text)" \
     shows_loading_screen "$text"
+  shows_loading_screen "$text" || grep -E "load |first page" "$out"
   if [[ $scheme == dark ]]; then
     check "dark: no screenshot of $frames was light (lightest mean $lightest)" \
       awk -v m="$lightest" 'BEGIN { exit !(m < 0.2) }'
