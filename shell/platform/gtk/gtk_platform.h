@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "shell/core/thread_affinity.h"
@@ -23,6 +24,7 @@
 #include "shell/platform/gtk/handle.h"
 #include "shell/platform/gtk/network_process_watch.h"
 #include "shell/platform/gtk/portal_color_scheme_watch.h"
+#include "shell/platform/gtk/quit_round.h"
 #include "shell/platform/platform.h"
 
 namespace zarn::platform::gtk {
@@ -55,7 +57,8 @@ public:
     DesktopNotifications& notifications() override { return *notifications_; }
     void forget_window(GtkWindowImpl* window) override;
     void report_menu_choice(const std::string& id) override;
-    void quit() override { exit(0); }
+    // Quit asks every page first (gtk_platform_quit.cpp).
+    void quit() override;
     void page_committed() override { network_process_.watch_if_idle(); }
     bool renew_trust_if_test_certificate(GTlsCertificate* presented, const std::string& host) override;
 
@@ -69,6 +72,8 @@ private:
     // The desktop's colour scheme (gtk_platform_color_scheme.cpp).
     void follow_desktop_color_scheme();
     void on_desktop_color_scheme(ColorScheme scheme);
+    // Asks the page of the window `label` whether it may be left.
+    void ask_page_to_leave(const std::string& label, QuitRound::Reply reply);
 
     static void on_startup(GApplication*, gpointer self) noexcept;
     static void on_activate(GApplication*, gpointer self) noexcept;
@@ -94,6 +99,8 @@ private:
     NetworkProcessWatch network_process_{[this] { on_network_process_exited(); }};
     std::optional<DarkThemePreference> dark_theme_;
     std::unique_ptr<PortalColorSchemeWatch> color_scheme_watch_;
+    QuitRound quit_round_{
+        [this](const std::string& label, QuitRound::Reply reply) { ask_page_to_leave(label, std::move(reply)); }};
 };
 
 }  // namespace zarn::platform::gtk

@@ -104,6 +104,7 @@ void GtkWindowImpl::build(const WindowOptions& options) {
     install_new_window_policy(web_view_.get(), callbacks_.on_new_window_request);
     install_context_menu(web_view_.get(), callbacks_.on_open_link_externally);
     install_zoom_gestures(top, web_view_.get(), callbacks_.on_zoom_request);
+    install_page_keys();  // after the zoom keys, which stay the window's
     install_permission_policy(web_view_.get(), callbacks_.on_permission_request);
     host_.notifications().attach(web_view_.get());
 }
@@ -112,6 +113,8 @@ GtkWindowImpl::~GtkWindowImpl() {
     host_.main_thread().check("GtkWindowImpl::~GtkWindowImpl");
     host_.forget_window(this);
     if (popup_) gtk_widget_destroy(popup_.get());
+    page_keys_.reset();
+    leave_question_.reset();
     // Nothing may call back into this object once it is gone.
     if (content_manager_) g_signal_handlers_disconnect_by_data(content_manager_.get(), &callbacks_);
     if (web_view_) g_signal_handlers_disconnect_by_data(web_view_.get(), this);

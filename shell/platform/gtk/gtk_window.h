@@ -6,7 +6,7 @@
 //
 // One class, its member functions in one file per concern: gtk_window.cpp
 // (its life), _geometry (queries), _commands (show, move, resize, ...),
-// _web_view, _menus, _signals, _failures, _traits, _zoom and
+// _web_view, _menus, _signals, _failures, _traits, _zoom, _page_keys and
 // gtk_web_view_tools.cpp.
 //
 // The window holds its own reference to the toplevel and the web view, so a
@@ -22,6 +22,8 @@
 #include <type_traits>
 
 #include "shell/platform/gtk/first_paint_gate.h"
+#include "shell/platform/gtk/gtk_page_keys.h"
+#include "shell/platform/gtk/gtk_page_leave_question.h"
 #include "shell/platform/gtk/gtk_window_host.h"
 #include "shell/platform/gtk/handle.h"
 #include "shell/platform/platform.h"
@@ -94,10 +96,17 @@ public:
     void refresh_menu_bar();
     // Tells the shell the window is now drawn with this theme.
     void report_theme_changed(Theme theme);
+    // Asks the page whether it may be left, as Quit does
+    // (gtk_window_page_keys.cpp); a window that is gone replies Leave.
+    void ask_page_to_leave(QuitRound::Reply reply);
 
 private:
     GtkWindowImpl(GtkWindowHost& host, std::string label, WindowCallbacks callbacks);
     void build(const WindowOptions& options);
+    // The page's keys first, and its question before Quit.
+    void install_page_keys();
+    // The menu bar the window shows: its own, else the application's.
+    const Menu* shown_menu() const;
     // The view with its scripts and settings, already loading its first page.
     void create_web_view(const WindowOptions& options);
     void connect_window_signals();
@@ -157,6 +166,8 @@ private:
     GObjectPtr<GtkAccelGroup> menu_keys_;
     std::optional<Menu> own_menu_;  // this window's bar, over the application's
     GObjectPtr<GtkWidget> popup_;   // the context menu shown last
+    std::unique_ptr<PageKeys> page_keys_;
+    std::unique_ptr<PageLeaveQuestion> leave_question_;
     bool destroyed_ = false;
     // The load under way failed: its end is no page's load.
     bool load_failed_ = false;

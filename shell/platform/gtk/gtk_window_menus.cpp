@@ -84,7 +84,8 @@ void GtkWindowImpl::refresh_menu_bar() {
     menu_bar_ = nullptr;
     if (menu_keys_) gtk_window_remove_accel_group(window(), menu_keys_.get());
     menu_keys_.reset();
-    const Menu* menu = own_menu_ ? &*own_menu_ : host_.menu();
+    const Menu* menu = shown_menu();
+    if (page_keys_) page_keys_->set_window_keys(menu ? window_keys(*menu) : std::vector<GtkAccelerator>{});
     if (!menu) return;
     menu_keys_ = GObjectPtr<GtkAccelGroup>::adopt(gtk_accel_group_new());
     gtk_window_add_accel_group(window(), menu_keys_.get());

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "shell/platform/gtk/c_boundary.h"
+#include "shell/platform/gtk/gtk_key_events.h"
 
 namespace zarn::platform::gtk {
 namespace {
@@ -17,11 +18,6 @@ struct ZoomGestures {
 };
 using SharedGestures = std::shared_ptr<ZoomGestures>;
 
-// The modifiers that make a different shortcut. Lock keys (Caps Lock, Num
-// Lock) and AltGr, which some layouts need to type plus or minus, do not.
-constexpr guint kShortcutModifiers =
-    GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_MOD4_MASK | GDK_SUPER_MASK | GDK_HYPER_MASK | GDK_META_MASK;
-
 bool only_ctrl(GdkModifierType modifiers) {
     const guint held = static_cast<guint>(modifiers) & kShortcutModifiers;
     return (held & ~static_cast<guint>(GDK_SHIFT_MASK)) == GDK_CONTROL_MASK;
@@ -31,18 +27,6 @@ void report(ZoomGestures& gestures, ZoomChange change, int times) {
     for (int i = 0; i < times && gestures.on_request; ++i) gestures.on_request(change);
 }
 
-// On a layout that is not Latin the key's own symbol is no digit or sign;
-// the same key on the first layout of the keyboard is.
-guint first_layout_keyval(const GdkEventKey* event) {
-    guint keyval = 0;
-    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
-    if (!gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode,
-                                             static_cast<GdkModifierType>(event->state), 0, &keyval, nullptr, nullptr,
-                                             nullptr))
-        return 0;
-    return keyval;
-}
-
 // Runs before the window's own key handling, which would pass the key to
 // the menu bar's accelerators and then to the web view.
 gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) noexcept {
@@ -50,7 +34,7 @@ gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) noexcept {
     guarded("zoom request", [&] {
         const auto modifiers = static_cast<GdkModifierType>(event->state);
         auto change = zoom_key(event->keyval, modifiers);
-        if (!change && event->group != 0 && event->window) change = zoom_key(first_layout_keyval(event), modifiers);
+        if (!change && event->group != 0) change = zoom_key(first_layout_keyval(event), modifiers);
         if (!change) return;
         consumed = true;
         report(**static_cast<SharedGestures*>(data), *change, 1);
