@@ -19,9 +19,7 @@ const char* answer_name(LeaveAnswer answer) { return answer == LeaveAnswer::Leav
 }  // namespace
 
 PageLeaveQuestion::PageLeaveQuestion(WebKitWebView* view, std::function<void()> bring_forward)
-    : view_(view),
-      bring_forward_(std::move(bring_forward)),
-      self_token_(std::make_shared<PageLeaveQuestion*>(this)) {
+    : view_(view), bring_forward_(std::move(bring_forward)), self_token_(std::make_shared<PageLeaveQuestion*>(this)) {
     g_signal_connect(view_, "close", G_CALLBACK(on_close), this);
     g_signal_connect(view_, "script-dialog", G_CALLBACK(on_script_dialog), this);
     g_signal_connect(view_, "remove", G_CALLBACK(on_child_removed), this);
