@@ -28,6 +28,8 @@ PageLeaveQuestion::PageLeaveQuestion(WebKitWebView* view, std::function<void()> 
 PageLeaveQuestion::~PageLeaveQuestion() {
     stop_sources();
     g_signal_handlers_disconnect_by_data(view_, this);
+    // A page that goes while asked keeps nobody: its window is gone.
+    if (auto reply = std::exchange(reply_, nullptr)) guarded("leave question end", [&] { reply(LeaveAnswer::Leave); });
 }
 
 void PageLeaveQuestion::ask(QuitRound::Reply reply) {

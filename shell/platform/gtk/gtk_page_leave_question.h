@@ -16,7 +16,8 @@
 //   user from quitting.
 //
 // A "close" that nobody asked for (a page's own window.close()) still does
-// nothing. Main-thread only, like the view.
+// nothing. A question still open when this object goes is answered Leave.
+// Main-thread only, like the view.
 
 #include <webkit2/webkit2.h>
 
