@@ -44,6 +44,17 @@ not() { ! "$@"; }
 # shown_on <path>: the last page shown, and how many times pages showed.
 shown_on() { [[ "$(last_report shown)" == *"&page=$1&"* ]]; }
 shown_count() { reports shown; }
+# step_to <path> <description> <command...>: the command shows the page at
+# <path>, one more page shown than before.
+step_to() {
+  local path=$1 what=$2 before
+  shift 2
+  before=$(shown_count)
+  "$@"
+  check "$what" wait_until 50 shown_anew_on "$path" "$before"
+}
+shown_anew_on() { (($(shown_count) > $2)) && shown_on "$1"; }
+click_button() { xdotool mousemove --window "$window" 600 400 click "$1"; }
 # Types into the focused window like a user, one key a time.
 type_text() {
   xdotool windowactivate --sync "$window" >/dev/null 2>&1
@@ -132,21 +143,15 @@ app=""
 : >"$log"
 start_program
 check "run 2: the first page is shown" wait_for_report shown
-press F4
-check "F4: the second page" wait_until 50 shown_on %2Fsecond.html
-press alt+Left
-check "Alt+Left: back to the first page" wait_until 50 shown_on %2F
-press alt+Right
-check "Alt+Right: forward to the second" wait_until 50 shown_on %2Fsecond.html
-xdotool mousemove --window "$window" 600 400 click 8
-check "button 8: back to the first" wait_until 50 shown_on %2F
-xdotool mousemove --window "$window" 600 400 click 9
-check "button 9: forward to the second" wait_until 50 shown_on %2Fsecond.html
-press alt+Left
-check "Alt+Left: the first page again" wait_until 50 shown_on %2F
+step_to %2Fsecond.html "F4: the second page" press F4
+step_to %2F "Alt+Left: back to the first page" press alt+Left
+step_to %2Fsecond.html "Alt+Right: forward to the second" press alt+Right
+step_to %2F "button 8: back to the first" click_button 8
+step_to %2Fsecond.html "button 9: forward to the second" click_button 9
+step_to %2F "Alt+Left: the first page again" press alt+Left
 shown_before=$(shown_count)
 press alt+Left
-xdotool mousemove --window "$window" 600 400 click 8
+click_button 8
 sleep 1
 check "back from the first page goes nowhere" test "$(shown_count)" -eq "$shown_before"
 check "... the loading screen was loaded once, and never from the history" \
