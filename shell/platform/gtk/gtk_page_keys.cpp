@@ -135,8 +135,7 @@ bool PageKeys::route(GdkEventKey* event) {
     with_page_.push_back(stamp_of(event));
     if (with_page_.size() > kPressesWithPage) with_page_.pop_front();
     if (gtk_window_propagate_key_event(window_, event)) return true;
-    // The view passed it on at once (it had a press to forward still):
-    // what GTK does after its shortcuts, then.
+    // Nothing in the view took it: what GTK does after the focus widget.
     std::erase(with_page_, stamp_of(event));
     return finish_unclaimed(event);
 }
