@@ -14,12 +14,16 @@ namespace {
 // to the page's process and its answer, which nothing on the page sees.
 constexpr char kRoundTripCommand[] = WEBKIT_EDITING_COMMAND_COPY;
 
+// Where the view keeps the question that watches it.
+constexpr char kQuestionKey[] = "zarn-page-leave-question";
+
 const char* answer_name(LeaveAnswer answer) { return answer == LeaveAnswer::Leave ? "leave" : "stay"; }
 
 }  // namespace
 
 PageLeaveQuestion::PageLeaveQuestion(WebKitWebView* view, std::function<void()> bring_forward)
-    : view_(view), bring_forward_(std::move(bring_forward)), self_token_(std::make_shared<PageLeaveQuestion*>(this)) {
+    : view_(view), bring_forward_(std::move(bring_forward)) {
+    g_object_set_data(G_OBJECT(view_), kQuestionKey, this);
     g_signal_connect(view_, "close", G_CALLBACK(on_close), this);
     g_signal_connect(view_, "script-dialog", G_CALLBACK(on_script_dialog), this);
     g_signal_connect(view_, "remove", G_CALLBACK(on_child_removed), this);
@@ -28,6 +32,7 @@ PageLeaveQuestion::PageLeaveQuestion(WebKitWebView* view, std::function<void()> 
 PageLeaveQuestion::~PageLeaveQuestion() {
     stop_sources();
     g_signal_handlers_disconnect_by_data(view_, this);
+    g_object_set_data(G_OBJECT(view_), kQuestionKey, nullptr);
     // A page that goes while asked keeps nobody: its window is gone.
     if (auto reply = std::exchange(reply_, nullptr)) guarded("leave question end", [&] { reply(LeaveAnswer::Leave); });
 }
@@ -54,6 +59,8 @@ void PageLeaveQuestion::finish(LeaveAnswer answer) {
 void PageLeaveQuestion::stop_sources() {
     if (silence_source_ != 0) g_source_remove(std::exchange(silence_source_, 0U));
     if (dialog_gone_source_ != 0) g_source_remove(std::exchange(dialog_gone_source_, 0U));
+    if (round_trip_) g_cancellable_cancel(round_trip_.get());
+    round_trip_.reset();
 }
 
 void PageLeaveQuestion::on_close(WebKitWebView*, gpointer self) noexcept {
@@ -102,20 +109,24 @@ gboolean PageLeaveQuestion::on_dialog_gone(gpointer self) noexcept {
     guarded("leave question dialog gone", [question] {
         question->dialog_gone_source_ = 0;
         question->dialog_shown_ = false;
-        webkit_web_view_can_execute_editing_command(question->view_, kRoundTripCommand, nullptr, on_round_trip,
-                                                    new std::weak_ptr<PageLeaveQuestion*>(question->self_token_));
+        question->round_trip_ = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
+        webkit_web_view_can_execute_editing_command(question->view_, kRoundTripCommand, question->round_trip_.get(),
+                                                    on_round_trip, nullptr);
     });
     return G_SOURCE_REMOVE;
 }
 
-void PageLeaveQuestion::on_round_trip(GObject* view, GAsyncResult* result, gpointer data) noexcept {
-    std::unique_ptr<std::weak_ptr<PageLeaveQuestion*>> token(static_cast<std::weak_ptr<PageLeaveQuestion*>*>(data));
+void PageLeaveQuestion::on_round_trip(GObject* view, GAsyncResult* result, gpointer) noexcept {
     guarded("leave question round trip", [&] {
         ErrorPtr error;
         (void)webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(view), result, error.out());
-        auto alive = token->lock();
-        if (!alive) return;
-        PageLeaveQuestion* question = *alive;
+        auto* question = static_cast<PageLeaveQuestion*>(g_object_get_data(view, kQuestionKey));
+        if (!question) return;
+        // Only the round trip the question still waits on counts: one of
+        // an ended question was cancelled and dropped.
+        GCancellable* sent_with = G_IS_TASK(result) ? g_task_get_cancellable(G_TASK(result)) : nullptr;
+        if (!sent_with || sent_with != question->round_trip_.get()) return;
+        question->round_trip_.reset();
         // A "close" would have come before this answer; a new dialog since
         // (the page asked again) keeps the question open.
         if (question->reply_ && !question->dialog_shown_) question->finish(LeaveAnswer::Stay);

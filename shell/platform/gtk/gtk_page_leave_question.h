@@ -22,8 +22,8 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
-#include <memory>
 
+#include "shell/platform/gtk/handle.h"
 #include "shell/platform/gtk/quit_round.h"
 
 namespace zarn::platform::gtk {
@@ -52,7 +52,7 @@ private:
     static void on_child_removed(GtkContainer*, GtkWidget*, gpointer self) noexcept;
     static gboolean on_silence(gpointer self) noexcept;
     static gboolean on_dialog_gone(gpointer self) noexcept;
-    static void on_round_trip(GObject* view, GAsyncResult* result, gpointer data) noexcept;
+    static void on_round_trip(GObject* view, GAsyncResult* result, gpointer) noexcept;
 
     WebKitWebView* view_;  // the window owns it and outlives this object
     std::function<void()> bring_forward_;
@@ -60,8 +60,9 @@ private:
     bool dialog_shown_ = false;
     guint silence_source_ = 0;
     guint dialog_gone_source_ = 0;
-    // Lets a round trip that ends after this object is gone see that it is.
-    std::shared_ptr<PageLeaveQuestion*> self_token_;
+    // The round trip under way, cancelled when the question ends; its
+    // answer finds this object through the view.
+    GObjectPtr<GCancellable> round_trip_;
 };
 
 }  // namespace zarn::platform::gtk
