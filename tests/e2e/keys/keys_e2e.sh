@@ -7,7 +7,7 @@
 #   by the page (preventDefault), none runs.
 # - Ctrl+Q, Ctrl+W and F11 still work when the page keeps every key, and
 #   the page never sees them.
-# - F5 reloads unless the page keeps it.
+# - F5 reloads unless the page keeps it; Shift+Ctrl+R is the page's.
 # - Alt+Left, Alt+Right and the mouse's buttons 8 and 9 move through the
 #   history; the loading screen is never in it.
 # - Quit with an armed beforeunload: the program runs on and the engine's
@@ -131,6 +131,11 @@ check "the page leaves the keys again" wait_until 30 keeping_keys false
 shown_before=$(shown_count)
 press F5
 check "F5 left by the page reloads it" wait_for_report shown $((shown_before + 1))
+shown_before=$(shown_count)
+press ctrl+shift+r
+sleep 1
+check "Shift+Ctrl+R reaches the page" saw_keys false R
+check "... and is left to it: no reload" test "$(shown_count)" -eq "$shown_before"
 press F2
 check "the reloaded page keeps every key" wait_until 30 keeping_keys true
 press ctrl+q
