@@ -1,5 +1,7 @@
 #include "services/opener/opener_service.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -52,7 +54,10 @@ struct OpenerService::Launcher {
             executable = opener::find_program(name, search_path);
             if (executable) break;
         }
-        if (!executable && plan.default_handler) return Launch::NeedsPlatformHandler;
+        // A desktop opener named by a path is missing when nothing is there;
+        // one that is there but cannot run is a failure to tell.
+        const bool missing = !executable || ::access(executable->c_str(), F_OK) != 0;
+        if (missing && plan.default_handler) return Launch::NeedsPlatformHandler;
         if (!executable) return io_error(executable.error().message);
         std::vector<std::string> argv{executable.value()};
         argv.insert(argv.end(), plan.leading_arguments.begin(), plan.leading_arguments.end());

@@ -12,9 +12,8 @@ Result<void> launch_default_handler(const std::string& uri) {
     GObjectPtr<GdkAppLaunchContext> context;
     if (display) context = GObjectPtr<GdkAppLaunchContext>::adopt(gdk_display_get_app_launch_context(display));
     ErrorPtr error;
-    const gboolean launched =
-        g_app_info_launch_default_for_uri(uri.c_str(), context ? G_APP_LAUNCH_CONTEXT(context.get()) : nullptr,
-                                          error.out());
+    const gboolean launched = g_app_info_launch_default_for_uri(
+        uri.c_str(), context ? G_APP_LAUNCH_CONTEXT(context.get()) : nullptr, error.out());
     debug_log([&] {
         return std::string("default handler launch: ") + (launched ? "started" : "failed: ") +
                (error ? error->message : "");

@@ -123,17 +123,20 @@ void free_file_drops(gpointer data) noexcept { delete static_cast<FileDrops*>(da
 }  // namespace
 
 void install_file_drops(WebKitWebView* view, std::function<void(const WindowEvent&)> on_event) {
-    auto* drops = new FileDrops{std::move(on_event)};
+    auto* drops = new FileDrops;
+    drops->on_event = std::move(on_event);
     // Freed with the view, which takes the hooks and handlers away with it.
     g_object_set_data_full(G_OBJECT(view), kFileDropsKey, drops, free_file_drops);
     GtkWidget* widget = GTK_WIDGET(view);
     drops->motion_hook =
         std::make_unique<WidgetEmissionHook>(widget, "drag-motion", [drops](const GValue* params, guint count) {
-            if (count >= 4) drops->motion(context_param(params), g_value_get_int(&params[2]), g_value_get_int(&params[3]));
+            if (count >= 4)
+                drops->motion(context_param(params), g_value_get_int(&params[2]), g_value_get_int(&params[3]));
         });
     drops->drop_hook =
         std::make_unique<WidgetEmissionHook>(widget, "drag-drop", [drops](const GValue* params, guint count) {
-            if (count >= 4) drops->drop(context_param(params), g_value_get_int(&params[2]), g_value_get_int(&params[3]));
+            if (count >= 4)
+                drops->drop(context_param(params), g_value_get_int(&params[2]), g_value_get_int(&params[3]));
         });
     // The engine's own handlers of these two never stop them.
     g_signal_connect(view, "drag-data-received", G_CALLBACK(on_data_received), drops);

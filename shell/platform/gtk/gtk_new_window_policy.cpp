@@ -30,7 +30,10 @@ struct NewWindowPolicy {
     NewWindowHandler on_request;
     std::optional<Activation> pending;
 
-    void pressed() { pending = Activation{g_get_monotonic_time()}; }
+    void pressed() {
+        pending.emplace();
+        pending->at = g_get_monotonic_time();
+    }
 
     // The first report after a press names its frame; any other report (a
     // second frame, or one with no press before it) changes nothing.
@@ -121,8 +124,7 @@ gboolean on_activation_report(WebKitUserContentManager*, JSCValue* value, WebKit
         policy->claimed(jsc_value_to_boolean(top.get()) ? RequestingFrame::Top : RequestingFrame::Sub,
                         address ? address : "");
     });
-    GObjectPtr<JSCValue> nothing =
-        GObjectPtr<JSCValue>::adopt(jsc_value_new_undefined(jsc_value_get_context(value)));
+    GObjectPtr<JSCValue> nothing = GObjectPtr<JSCValue>::adopt(jsc_value_new_undefined(jsc_value_get_context(value)));
     webkit_script_message_reply_return_value(reply, nothing.get());
     return TRUE;
 }
@@ -137,8 +139,7 @@ void install_press_reporter(WebKitWebView* view) {
     // Tied to the view: the manager may outlive it.
     g_signal_connect_object(manager, "script-message-with-reply-received::zarnActivation",
                             G_CALLBACK(on_activation_report), view, static_cast<GConnectFlags>(0));
-    webkit_user_content_manager_register_script_message_handler_with_reply(manager, kActivationHandler,
-                                                                           kBridgeWorld);
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, kActivationHandler, kBridgeWorld);
 }
 
 void free_policy(gpointer data) noexcept { delete static_cast<NewWindowPolicy*>(data); }
@@ -148,7 +149,8 @@ void free_policy(gpointer data) noexcept { delete static_cast<NewWindowPolicy*>(
 void install_new_window_policy(WebKitWebView* view, NewWindowHandler on_request) {
     // Owned by the view and freed when it is finalized, after its signal
     // handlers are gone.
-    auto* policy = new NewWindowPolicy{std::move(on_request)};
+    auto* policy = new NewWindowPolicy;
+    policy->on_request = std::move(on_request);
     g_object_set_data_full(G_OBJECT(view), kPolicyKey, policy, free_policy);
     webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(view), TRUE);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), policy);

@@ -13,7 +13,8 @@ WidgetEmissionHook::~WidgetEmissionHook() {
     if (hook_id_ != 0) g_signal_remove_emission_hook(signal_id_, hook_id_);
 }
 
-gboolean WidgetEmissionHook::on_hook(GSignalInvocationHint*, guint count, const GValue* params, gpointer data) noexcept {
+gboolean WidgetEmissionHook::on_hook(GSignalInvocationHint*, guint count, const GValue* params,
+                                     gpointer data) noexcept {
     auto* self = static_cast<WidgetEmissionHook*>(data);
     if (count == 0 || g_value_get_object(&params[0]) != self->widget_) return TRUE;
     guarded("widget emission hook", [&] { self->on_emission_(params, count); });

@@ -1,9 +1,11 @@
 // A drag source for the drops end-to-end test: a small window whose whole
 // area can be dragged, as a file manager's file or a browser's link is. It
 // offers the addresses given on the command line as an address list
-// (text/uri-list) and, for a link, the address as text too; the test drives
-// the drag with xdotool from this window to the program's.
+// (text/uri-list) and the first one as text too, or with --text only the
+// text given; the test drives the drag with xdotool from this window to the
+// program's.
 //   zarn_drag_source <title> <uri> [<uri> ...]
+//   zarn_drag_source <title> --text <text>
 // Prints "ready" once its window is on screen, and each drag's end.
 
 #include <gtk/gtk.h>
@@ -52,7 +54,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     Source source;
-    for (int i = 2; i < argc; ++i) source.uris.emplace_back(argv[i]);
+    const bool text_only = std::string(argv[2]) == "--text";
+    for (int i = text_only ? 3 : 2; i < argc; ++i) source.uris.emplace_back(argv[i]);
+    if (source.uris.empty()) return 2;
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), argv[1]);
@@ -66,7 +70,10 @@ int main(int argc, char** argv) {
         {const_cast<gchar*>("text/plain;charset=utf-8"), 0, kText},
         {const_cast<gchar*>("UTF8_STRING"), 0, kText},
     };
-    gtk_drag_source_set(area, GDK_BUTTON1_MASK, targets, G_N_ELEMENTS(targets),
+    // Without the address list, only the two text targets.
+    const GtkTargetEntry* offered = text_only ? targets + 1 : targets;
+    const int offered_count = static_cast<int>(G_N_ELEMENTS(targets)) - (text_only ? 1 : 0);
+    gtk_drag_source_set(area, GDK_BUTTON1_MASK, offered, offered_count,
                         static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_LINK));
     g_signal_connect(area, "drag-data-get", G_CALLBACK(on_drag_data_get), &source);
     g_signal_connect(area, "drag-end", G_CALLBACK(on_drag_end), nullptr);

@@ -104,8 +104,8 @@ check "file on the page: the drop's position is in the page's left half" \
     (( \$(grep -F 'event=drag-drop&' '$log' | tail -n1 | sed -E 's/.*&x=([0-9]+).*/\1/') < $zarn_width / 2 ))"
 check "file on the page: no drag-leave after the drop" bash -c "! grep -qF 'event=drag-leave&' '$log'"
 check "file on the page: the window is still on the hosted application" still_on_the_page
-check "file on the page: the engine's load of the file was ignored" \
-  grep -qF "drop: the load of the dropped address was ignored: file://" "$work/app.log"
+check "file on the page: the window never loaded a file: address" \
+  bash -c "! grep -qF 'load committed: file:' '$work/app.log'"
 
 # 2. A link onto the same part: nothing for the event API (no files), and
 # the window does not go to the link.
@@ -118,13 +118,26 @@ check "link on the page: the engine's load of the link was ignored" \
   grep -qF "drop: the load of the dropped address was ignored: $link" "$work/app.log"
 check "link on the page: the event API reported no file drop" test "$(reports drag-drop)" -eq "$drops_before"
 
-# 3. The page's own drop zone still gets a link and a file.
+# 3. Text that reads as an address, onto the same part: nothing happens.
+drag text-plain "$plain_x" "$middle_y" --text "$link?from=text"
+sleep 1
+check "text on the page: the window is still on the hosted application" still_on_the_page
+check "text on the page: the address in the text was never requested" \
+  bash -c "! grep -qF 'GET /linked.html' '$log'"
+
+# 4. The page's own drop zone still gets a link and text, and a file.
 drag link-zone "$zone_x" "$middle_y" "$link"
 check "link on the drop zone: the page's drop handler got the link" \
   wait_until 50 logged "event=dom-drop&doc=$document&uris=$(encoded "$link")"
+drag text-zone "$zone_x" "$middle_y" --text "a dropped line"
+check "text on the drop zone: the page's drop handler got the text" \
+  wait_until 50 logged "event=dom-drop&doc=$document&uris=&text=$(encoded "a dropped line")&"
+# The engine gives a page's drop listener nothing of a file from the
+# desktop, neither its name nor its address: files reach the page only
+# through the event API, which only the page's top frame can listen to.
 drag file-zone "$zone_x" "$middle_y" "$dropped_uri"
-check "file on the drop zone: the page's drop handler got the file" \
-  wait_until 50 logged "event=dom-drop&doc=$document&uris=$(encoded "$dropped_uri")&text=$(encoded "$dropped_uri")&files=$(encoded "reading list.opml")"
+check "file on the drop zone: the page's drop handler ran and learnt nothing of the file" \
+  wait_until 50 logged "event=dom-drop&doc=$document&uris=&text=&files= "
 check "file on the drop zone: the event API reported that drop too" \
   wait_until 50 test "$(reports drag-drop)" -eq $((drops_before + 1))
 check "after every drop the window is still on the hosted application" still_on_the_page

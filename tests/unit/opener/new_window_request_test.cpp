@@ -44,9 +44,9 @@ TEST(NewWindowRule, OnlyTheTopFrameOfTheHostedAppOrALocalPageOpensAnAddressThePa
                 const bool expected = frame == RequestingFrame::Top &&
                                       (origin == RequestingOrigin::Hosted || origin == RequestingOrigin::Local) &&
                                       pattern == OpenPatternMatch::Passes;
-                SCOPED_TRACE(::testing::Message() << "frame " << static_cast<int>(frame) << ", origin "
-                                                  << static_cast<int>(origin) << ", pattern "
-                                                  << static_cast<int>(pattern));
+                SCOPED_TRACE(::testing::Message()
+                             << "frame " << static_cast<int>(frame) << ", origin " << static_cast<int>(origin)
+                             << ", pattern " << static_cast<int>(pattern));
                 EXPECT_EQ(opener::may_open_new_window(frame, origin, pattern), expected);
                 admitted += expected ? 1 : 0;
             }
@@ -152,8 +152,8 @@ TEST(NewWindowRequest, TheHostedTopFrameOpensWhatThePatternAdmitsOnceAndEverythi
 
 TEST(NewWindowRequest, TheServicesSettingDecidesThePattern) {
     RecordingOpenerFolder folder({"desktop-opener"});
-    const auto refused = run_with_requests("desktop-opener", {folder.bin()}, R"({"open": false})",
-                                           {top("https://example.com/")});
+    const auto refused =
+        run_with_requests("desktop-opener", {folder.bin()}, R"({"open": false})", {top("https://example.com/")});
     EXPECT_EQ(refused, std::vector<bool>{false});
     const auto own_pattern = run_with_requests("desktop-opener", {folder.bin()}, R"({"open": "ftp://.+"})",
                                                {top("ftp://example.com/file"), top("https://example.com/")});
