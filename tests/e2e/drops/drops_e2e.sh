@@ -150,6 +150,7 @@ kill -TERM "$app"
 wait_for_exit "$app" 300
 check "SIGTERM ends the program with status 0 (got $exit_status)" test "$exit_status" = 0
 
+echo "--- what the program did with the drops"; grep -F 'drop: ' "$work/app.log"
 if ((failures > 0)); then
   echo "--- server log"; cat "$log"
   echo "--- program output"; grep -v '^$' "$work/app.log" | tail -n 80
