@@ -6,10 +6,10 @@
 // paths. Links and text are not reported.
 //
 // The engine keeps its own handling of every drag: the page still gets its
-// drag events and the dropped data, files included (see
-// gtk_drop_navigation_guard.h for what a drop never does). This only
-// watches: the engine asks for the drag's data as it enters, and its
-// answer reaches this too.
+// drag events, and the dropped links and text (of a file from the desktop
+// the engine gives a page nothing). See gtk_drop_navigation_guard.h for
+// what a drop never does. This only watches: the engine asks for the
+// drag's data as it enters, and its answer reaches this too.
 //
 // Main-thread only, like the view.
 
