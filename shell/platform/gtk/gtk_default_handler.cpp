@@ -22,8 +22,8 @@ Result<void> launch_default_handler(const std::string& uri) {
     // GIO's own words can be as bare as "Operation not supported": the
     // message names the scheme the desktop had no way to open.
     g_autofree char* scheme = g_uri_parse_scheme(uri.c_str());
-    return make_error(std::string("no default handler could open the ") + (scheme ? scheme : "") +
-                      ": address (" + (error ? error->message : "no reason given") + ")");
+    return make_error(std::string("no default handler could open the ") + (scheme ? scheme : "") + ": address (" +
+                      (error ? error->message : "no reason given") + ")");
 }
 
 }  // namespace zarn::platform::gtk

@@ -144,7 +144,8 @@ check "after every drop the window is still on the hosted application" still_on_
 check "one page load in all" test "$(grep -cF '"GET / ' "$log")" -eq 1
 check "nothing reached the opener" test ! -s "$work/opener.log"
 
-import -window root "$work/drops.png" 2>/dev/null && [[ -n "${ZARN_E2E_KEEP:-}" ]] && cp "$work/drops.png" "$ZARN_E2E_KEEP"
+# ZARN_E2E_KEEP=<file.png> keeps a screenshot of the screen after the drops.
+if [[ -n "${ZARN_E2E_KEEP:-}" ]]; then import -window root "$ZARN_E2E_KEEP" 2>/dev/null; fi
 
 kill -TERM "$app"
 wait_for_exit "$app" 300

@@ -106,6 +106,14 @@ run_dropped_case iframe-open "https://example.com/iframe-open" \
   "a subframe of https://localhost:$foreign_port/frame.html#open"
 run_dropped_case iframe-target "https://example.com/iframe-target" \
   "a subframe of https://localhost:$foreign_port/frame.html#target"
+# A target="_blank" anchor in that frame: the link-opening service's own
+# page script takes the click there and asks the bridge, which refuses a
+# frame inside the page; nothing is opened either way.
+wait_until 100 logged "case=iframe-blank" || fail_now "the page never showed the case iframe-blank"
+click_middle_of_window 1
+wait_until 100 logged "case=blank-form" || fail_now "the page never moved on from iframe-blank"
+sleep 0.5
+check "iframe-blank: nothing was opened" test "$(records)" -eq "$expected"
 run_case blank-form 1 "https://example.com/form?q=1"
 run_case last 1 "https://example.com/last"
 
@@ -117,7 +125,8 @@ for address in https://example.com/plain https://example.com/child mailto:editor
     "https://example.com/form?q=1" https://example.com/last; do
   check "opened once: $address" test "$(times_opened "$address")" -eq 1
 done
-for address in "tel:+4930123" "tel:+999" "TEL:+999" https://example.com/iframe-open https://example.com/iframe-target; do
+for address in "tel:+4930123" "tel:+999" "TEL:+999" https://example.com/iframe-open https://example.com/iframe-target \
+    https://example.com/iframe-blank; do
   check "never opened: $address" test "$(times_opened "$address")" -eq 0
 done
 check "every record is the recording opener with one address" \
