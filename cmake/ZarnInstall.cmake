@@ -53,6 +53,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "net")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZARN_SITE_ORIGIN}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The opener hands links to the desktop's default handler.
+# The opener hands links to the desktop's default handler through xdg-open,
+# which knows each desktop's own tools. Recommended, not required: without
+# it the program launches the default handler through GIO itself.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

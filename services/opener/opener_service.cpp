@@ -1,5 +1,7 @@
 #include "services/opener/opener_service.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -8,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/opener/detached_process.h"
+#include "services/opener/new_window_rule.h"
 #include "services/opener/open_scope.h"
 #include "services/opener/program_choice.h"
 #include "services/opener/program_search.h"
@@ -29,13 +32,21 @@ struct OpenerService::Launcher {
     std::string desktop_opener;
     std::vector<std::string> search_path;
 
+    // How a start ended when it did not fail.
+    enum class Launch {
+        Started,
+        // The desktop's opener is not installed: the platform's own
+        // default-handler launch has to stand in, on the main thread.
+        NeedsPlatformHandler,
+    };
+
     // The scope test, then the detached start. Runs on the task runner.
-    Result<void> open(const std::string& address, std::optional<Program> program) const {
-        if (auto allowed = scope.check(address); !allowed) return allowed;
+    Result<Launch> open(const std::string& address, std::optional<Program> program) const {
+        if (auto allowed = scope.check(address); !allowed) return std::move(allowed).error();
         return start(address, program);
     }
 
-    Result<void> start(const std::string& address, std::optional<Program> program) const {
+    Result<Launch> start(const std::string& address, std::optional<Program> program) const {
         const LaunchPlan plan = opener::launch_plan(program, desktop_opener);
         Result<std::string> executable =
             make_error(std::make_error_code(std::errc::no_such_file_or_directory).message());
@@ -43,11 +54,25 @@ struct OpenerService::Launcher {
             executable = opener::find_program(name, search_path);
             if (executable) break;
         }
+        // A desktop opener named by a path is missing when nothing is there;
+        // one that is there but cannot run is a failure to tell.
+        const bool missing = !executable || ::access(executable->c_str(), F_OK) != 0;
+        if (missing && plan.default_handler) return Launch::NeedsPlatformHandler;
         if (!executable) return io_error(executable.error().message);
         std::vector<std::string> argv{executable.value()};
         argv.insert(argv.end(), plan.leading_arguments.begin(), plan.leading_arguments.end());
         argv.push_back(address);
         if (auto started = opener::start_detached(argv); !started) return io_error(started.error().message);
+        return Launch::Started;
+    }
+
+    // Finishes what the task runner started: hands the address to the
+    // platform's default handler when the opener was missing. Main thread.
+    static Result<void> finish(platform::Platform& platform, const std::string& address,
+                               const Result<Launch>& launched) {
+        if (!launched) return launched.error();
+        if (*launched == Launch::Started) return success();
+        if (auto opened = platform.launch_default_handler(address); !opened) return io_error(opened.error().message);
         return success();
     }
 
@@ -75,21 +100,16 @@ private:
     std::string what_;
 };
 
-// The scheme of a canonical address (the engine gives it in lower case).
-bool is_external_scheme(const std::string& url) {
-    const auto colon = url.find(':');
-    if (colon == std::string::npos) return false;
-    const std::string_view scheme(url.data(), colon);
-    return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "tel";
-}
-
 }  // namespace
 
-OpenerService::OpenerService(std::string desktop_opener, std::vector<std::string> search_path)
-    : desktop_opener_(std::move(desktop_opener)), search_path_(std::move(search_path)) {}
+OpenerService::OpenerService(std::string desktop_opener, std::vector<std::string> search_path,
+                             std::string_view hosted_origin)
+    : desktop_opener_(std::move(desktop_opener)),
+      search_path_(std::move(search_path)),
+      requesting_origins_(hosted_origin) {}
 
-OpenerService::OpenerService(std::string desktop_opener)
-    : OpenerService(std::move(desktop_opener), opener::search_path_from(std::getenv("PATH"))) {}
+OpenerService::OpenerService(std::string desktop_opener, std::string_view hosted_origin)
+    : OpenerService(std::move(desktop_opener), opener::search_path_from(std::getenv("PATH")), hosted_origin) {}
 
 OpenerService::~OpenerService() = default;
 
@@ -135,21 +155,30 @@ void OpenerService::open(app::App& app, app::CommandCall& call) {
     auto reply = std::make_shared<app::CommandReply>(std::move(call.reply));
     platform::Platform& platform = app.platform();
     runner_.submit([launcher = launcher_, address = std::move(path).value(), program, reply, &platform] {
-        auto opened = launcher->open(address, program);
-        platform.post([reply, opened = std::move(opened)] {
-            if (opened) reply->resolve(nullptr);
+        auto launched = launcher->open(address, program);
+        platform.post([reply, address, launched = std::move(launched), &platform] {
+            if (auto opened = Launcher::finish(platform, address, launched)) reply->resolve(nullptr);
             else reply->reject(opened.error().message);
         });
     });
 }
 
-bool OpenerService::on_new_window_request(app::App& /*app*/, app::Window& /*window*/, const std::string& url) {
-    if (!launcher_ || launcher_->scope.refuses_everything() || !is_external_scheme(url)) return false;
+bool OpenerService::on_new_window_request(app::App& app, app::Window& /*window*/,
+                                          const platform::NewWindowRequest& request) {
+    if (!launcher_) return false;
+    const auto origin = requesting_origins_.origin_of(request.page_url);
+    const auto pattern =
+        launcher_->scope.check(request.url) ? opener::OpenPatternMatch::Passes : opener::OpenPatternMatch::Fails;
+    if (!opener::may_open_new_window(request.frame, origin, pattern)) return false;
     // No page waits for this start: a failure can only be told on standard
     // error (without the address, which is the user's business).
-    runner_.submit([launcher = launcher_, url] {
-        if (auto started = launcher->start(url, std::nullopt); !started)
-            std::fprintf(stderr, "zarn: a new-window address was not opened: %s\n", started.error().message.c_str());
+    platform::Platform& platform = app.platform();
+    runner_.submit([launcher = launcher_, url = request.url, &platform] {
+        auto launched = launcher->start(url, std::nullopt);
+        platform.post([url, launched = std::move(launched), &platform] {
+            if (auto opened = Launcher::finish(platform, url, launched); !opened)
+                std::fprintf(stderr, "zarn: a new-window address was not opened: %s\n", opened.error().message.c_str());
+        });
     });
     return true;
 }

@@ -12,8 +12,13 @@
 //                       exist for the permission table to refuse; this
 //                       program starts no child processes, so called
 //                       anyway they refuse too.
-// New-window requests of a web view send http, https, mailto and tel
-// addresses to the desktop's opener once and drop every other address.
+// A new-window request of a web view sends its address to the desktop's
+// opener once when the top frame of the hosted application or of a local
+// page asked and the open scope admits the address, as for an `open` call;
+// every other request is dropped (see new_window_rule.h).
+// When the desktop's opener is not installed, the default handler is
+// launched through the platform instead; when nothing can open an address,
+// the page's `open` call fails with the reason.
 // "Open Link in Browser" from a web view's context menu takes the page's own
 // path: it is an `open` call with the link's address, so the open scope
 // admits or refuses it exactly as it would a page's call.
@@ -26,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "services/opener/new_window_rule.h"
 #include "shell/app/service.h"
 #include "shell/app/task_runner.h"
 
@@ -35,10 +41,13 @@ class OpenerService : public app::Service {
 public:
     // `desktop_opener`: the program that opens an address with the desktop's
     // default handler ("xdg-open", or a path). `search_path`: the folders
-    // searched for programs named without a path.
-    OpenerService(std::string desktop_opener, std::vector<std::string> search_path);
+    // searched for programs named without a path. `hosted_origin`: the
+    // hosted application's address, whose top frame may open new windows;
+    // empty for none.
+    OpenerService(std::string desktop_opener, std::vector<std::string> search_path,
+                  std::string_view hosted_origin = {});
     // The same, searching the folders of this process's PATH.
-    explicit OpenerService(std::string desktop_opener);
+    explicit OpenerService(std::string desktop_opener, std::string_view hosted_origin = {});
     ~OpenerService() override;
 
     std::string_view name() const override { return "shell"; }
@@ -47,7 +56,7 @@ public:
     Result<void> setup(app::App& app, const std::string& settings) override;
     std::vector<std::string> page_scripts() const override;
     bool handle_command(app::App& app, std::string_view command, app::CommandCall& call) override;
-    bool on_new_window_request(app::App& app, app::Window& window, const std::string& url) override;
+    bool on_new_window_request(app::App& app, app::Window& window, const platform::NewWindowRequest& request) override;
     bool on_open_link_externally(app::App& app, app::Window& window, const std::string& url) override;
 
     struct Launcher;
@@ -57,6 +66,7 @@ private:
 
     std::string desktop_opener_;
     std::vector<std::string> search_path_;
+    opener::RequestingOriginRule requesting_origins_;
     std::shared_ptr<const Launcher> launcher_;  // set up by setup()
     app::TaskRunner runner_;                    // last: joined before the rest goes
 };

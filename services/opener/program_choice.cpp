@@ -40,10 +40,10 @@ Result<Program> program_named(std::string_view name) {
 }
 
 LaunchPlan launch_plan(std::optional<Program> program, const std::string& desktop_opener) {
-    if (!program) return {{desktop_opener}, {}};
+    if (!program) return {{desktop_opener}, {}, true};
     switch (*program) {
         case Program::Open:
-        case Program::Start: return {{desktop_opener}, {}};
+        case Program::Start: return {{desktop_opener}, {}, true};
         case Program::XdgOpen: return {{"xdg-open"}, {}};
         case Program::Gio: return {{"gio"}, {"open"}};
         case Program::GnomeOpen: return {{"gnome-open"}, {}};
@@ -54,7 +54,7 @@ LaunchPlan launch_plan(std::optional<Program> program, const std::string& deskto
         case Program::Chromium: return {{"chromium", "chromium-browser"}, {}};
         case Program::Safari: return {{}, {}};
     }
-    return {{desktop_opener}, {}};
+    return {{desktop_opener}, {}, true};
 }
 
 }  // namespace zarn::services::opener

@@ -27,6 +27,10 @@ Result<Program> program_named(std::string_view name);
 struct LaunchPlan {
     std::vector<std::string> executables;
     std::vector<std::string> leading_arguments;
+    // The plan asks for the desktop's default handler: when none of the
+    // executables is there, the platform's own default-handler launch
+    // stands in for them.
+    bool default_handler = false;
 };
 LaunchPlan launch_plan(std::optional<Program> program, const std::string& desktop_opener);
 

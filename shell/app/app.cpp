@@ -188,12 +188,13 @@ Result<std::shared_ptr<Window>> App::create_window(const WindowDefinition& defin
                                                 std::unique_ptr<platform::BridgeReply> reply) {
         handle_bridge_message(label, std::move(message), std::move(reply));
     };
-    callbacks.on_new_window_request = [this, label](const std::string& url) {
+    callbacks.on_new_window_request = [this, label](const platform::NewWindowRequest& request) {
         auto window = get_window(label);
-        if (!window) return;
+        if (!window) return false;
         for (auto& service : services_) {
-            if (service->on_new_window_request(*this, *window, url)) return;
+            if (service->on_new_window_request(*this, *window, request)) return true;
         }
+        return false;
     };
     callbacks.on_open_link_externally = [this, label](const std::string& url) {
         auto window = get_window(label);

@@ -10,6 +10,7 @@
 #include "shell/app/command_call.h"
 #include "shell/app/run_event.h"
 #include "shell/core/result.h"
+#include "shell/platform/new_window_request.h"
 #include "shell/platform/window_events.h"
 #include "shell/platform/zoom_gesture.h"
 
@@ -35,10 +36,13 @@ public:
     virtual void on_window_created(App& /*app*/, Window& /*window*/) {}
     virtual void on_page_load(App& /*app*/, Window& /*window*/, const platform::PageLoad& /*load*/) {}
     virtual void on_event(App& /*app*/, const RunEvent& /*event*/) {}
-    // A page of `window` asked for a new window at `url`, which the web view
+    // A frame of `window`'s page asked for a new window, which the web view
     // refused. Returns true when the service took the address; later
     // services are then not asked.
-    virtual bool on_new_window_request(App& /*app*/, Window& /*window*/, const std::string& /*url*/) { return false; }
+    virtual bool on_new_window_request(App& /*app*/, Window& /*window*/,
+                                       const platform::NewWindowRequest& /*request*/) {
+        return false;
+    }
     // The user asked, from the context menu of `window`'s web view, to
     // open the link `url` with the desktop's default handler. Returns true
     // when the service took the address; later services are then not asked.

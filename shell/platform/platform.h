@@ -15,6 +15,7 @@
 #include "shell/platform/bridge_message.h"
 #include "shell/platform/geometry.h"
 #include "shell/platform/menu_model.h"
+#include "shell/platform/new_window_request.h"
 #include "shell/platform/permission_request.h"
 #include "shell/platform/platform_window.h"
 #include "shell/platform/window_events.h"
@@ -29,9 +30,10 @@ struct WindowCallbacks {
     std::function<void(const PageLoad&)> on_page_load;
     std::function<void(BridgeMessage, std::unique_ptr<BridgeReply>)> on_bridge_message;
     // The page asked for a new window or browsing context (a target="_blank"
-    // navigation, window.open) at `url`, the engine's canonical address. The
-    // backend never opens one: it refuses the request and reports it here.
-    std::function<void(const std::string& url)> on_new_window_request;
+    // navigation, window.open). The backend never opens one: it refuses the
+    // request and reports it here. Returns true when the shell took the
+    // address; the backend logs a request nobody took as dropped.
+    std::function<bool(const NewWindowRequest&)> on_new_window_request;
     // The user chose "Open Link in Browser" from the web view's context menu
     // on a link to `url` (http, https, mailto or tel), the engine's
     // canonical address. The backend opens nothing itself.
@@ -127,6 +129,12 @@ public:
     // SIGHUP), which takes the same path as `exit(0)`; returns the exit code.
     virtual int run(LoopCallbacks callbacks) = 0;
     virtual void exit(int code) = 0;
+
+    // Opens `uri` with the desktop's default handler for its scheme, the
+    // way the desktop itself does (a sandboxed program through the desktop
+    // portal). Fails with the reason when no handler can be started.
+    // Main-thread only.
+    virtual Result<void> launch_default_handler(const std::string& uri) = 0;
 
     // Runs `task` on the main thread, from any thread.
     virtual void post(std::function<void()> task) = 0;

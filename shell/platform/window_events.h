@@ -37,8 +37,21 @@ struct ThemeChanged {
     Theme theme = Theme::Light;
 };
 struct Destroyed {};
+// Files dragged over the web view and dropped on it, reported only while the
+// window's drag_drop_enabled is on. A drag that carries no files (a link,
+// text) is not reported. Enter and Drop carry the files' paths; Enter, Over
+// and Drop the pointer's position in the web view, in logical pixels. A
+// drag ends with Drop or Leave, never both.
+enum class DragDropStage { Enter, Over, Drop, Leave };
+struct DragDrop {
+    DragDropStage stage = DragDropStage::Enter;
+    std::vector<std::string> paths;
+    double x = 0;
+    double y = 0;
+};
 
-using WindowEvent = std::variant<CloseRequested, Moved, Resized, Focused, ScaleFactorChanged, ThemeChanged, Destroyed>;
+using WindowEvent =
+    std::variant<CloseRequested, Moved, Resized, Focused, ScaleFactorChanged, ThemeChanged, Destroyed, DragDrop>;
 
 enum class PageLoadStage { Started, Finished };
 

@@ -45,10 +45,13 @@ struct WindowSettings {
     std::optional<std::string> user_agent;
     bool javascript_disabled = false;
     bool incognito = false;  // the web view keeps no cookies, cache or storage
-    // Kept from the configuration; no effect on this desktop: dropped files
-    // always reach the page, and no zoom keys are added for the page. (The
-    // program's reading zoom, services/zoom, has keys of its own.)
+    // The shell reports files dragged over and dropped on the web view as
+    // DragDrop window events. Either way a drop never navigates the view,
+    // and the page's own drop handling stays.
     bool drag_drop_enabled = true;
+    // Kept from the configuration; no effect on this desktop: no zoom keys
+    // are added for the page. (The program's reading zoom, services/zoom,
+    // has keys of its own.)
     bool zoom_hotkeys_enabled = false;
 };
 

@@ -23,7 +23,7 @@ void run(const BuildSettings& settings) {
     SaveWindowStates save_states = [state] { return state->save_states(services::SnapshotAspects::all()); };
 
     app::AppBuilder builder;
-    builder.add_service(std::make_unique<services::OpenerService>(settings.opener_program))
+    builder.add_service(std::make_unique<services::OpenerService>(settings.opener_program, settings.hosted_app_url))
         .add_service(std::move(window_state))
         .add_service(std::make_unique<services::ZoomService>())
         .on_page_load(page_load_hook)

@@ -9,6 +9,17 @@ using nlohmann::json;
 
 json size_json(const platform::PhysicalSize& size) { return {{"width", size.width}, {"height", size.height}}; }
 
+NamedEvent drag_drop_event(const platform::DragDrop& e) {
+    const json position = {{"x", e.x}, {"y", e.y}};
+    switch (e.stage) {
+        case platform::DragDropStage::Enter: return {kDragEnter, {{"paths", e.paths}, {"position", position}}};
+        case platform::DragDropStage::Over: return {kDragOver, {{"position", position}}};
+        case platform::DragDropStage::Drop: return {kDragDrop, {{"paths", e.paths}, {"position", position}}};
+        case platform::DragDropStage::Leave: break;
+    }
+    return {kDragLeave, nullptr};
+}
+
 }  // namespace
 
 NamedEvent for_window_event(const platform::WindowEvent& event) {
@@ -27,6 +38,8 @@ NamedEvent for_window_event(const platform::WindowEvent& event) {
                 return {kScaleChanged, {{"scaleFactor", e.scale_factor}, {"size", size_json(e.new_inner_size)}}};
             } else if constexpr (std::is_same_v<E, platform::ThemeChanged>) {
                 return {kThemeChanged, e.theme == platform::Theme::Dark ? "dark" : "light"};
+            } else if constexpr (std::is_same_v<E, platform::DragDrop>) {
+                return drag_drop_event(e);
             } else {
                 static_assert(std::is_same_v<E, platform::Destroyed>);
                 return {kWindowDestroyed, nullptr};

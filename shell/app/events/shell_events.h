@@ -23,6 +23,10 @@ inline constexpr std::string_view kCloseRequested = "zarn://close-requested";   
 inline constexpr std::string_view kWindowDestroyed = "zarn://window-destroyed";  // null
 inline constexpr std::string_view kPageLoaded = "zarn://page-loaded";            // {url}
 inline constexpr std::string_view kMenuItem = "zarn://menu-item";                // {id}
+inline constexpr std::string_view kDragEnter = "zarn://drag-enter";              // {paths, position: {x, y}}
+inline constexpr std::string_view kDragOver = "zarn://drag-over";                // {position: {x, y}}
+inline constexpr std::string_view kDragDrop = "zarn://drag-drop";                // {paths, position: {x, y}}
+inline constexpr std::string_view kDragLeave = "zarn://drag-leave";              // null
 
 struct NamedEvent {
     std::string_view name;

@@ -26,7 +26,11 @@
     CLOSE_REQUESTED: 'zarn://close-requested',
     WINDOW_DESTROYED: 'zarn://window-destroyed',
     PAGE_LOADED: 'zarn://page-loaded',
-    MENU_ITEM: 'zarn://menu-item'
+    MENU_ITEM: 'zarn://menu-item',
+    DRAG_ENTER: 'zarn://drag-enter',
+    DRAG_OVER: 'zarn://drag-over',
+    DRAG_DROP: 'zarn://drag-drop',
+    DRAG_LEAVE: 'zarn://drag-leave'
   });
 
   var kMaxHandler = 0xffffffff;

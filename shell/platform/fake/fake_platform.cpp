@@ -33,6 +33,12 @@ Result<std::vector<Monitor>> FakePlatform::monitors() const {
     return monitors_;
 }
 
+Result<void> FakePlatform::launch_default_handler(const std::string& uri) {
+    log_.push_back("launch default handler " + uri);
+    if (default_handler_failure_) return make_error(*default_handler_failure_);
+    return success();
+}
+
 Result<PhysicalPosition> FakePlatform::cursor_position() const {
     if (!cursor_) return make_error("no pointer device");
     return *cursor_;

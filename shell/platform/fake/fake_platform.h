@@ -33,6 +33,9 @@ public:
     void exit(int code) override;
     void post(std::function<void()> task) override;
     void post_after(std::chrono::milliseconds delay, std::function<void()> task) override;
+    // Logs "launch default handler <uri>"; fails with the reason set by
+    // fail_default_handler, if any.
+    Result<void> launch_default_handler(const std::string& uri) override;
 
     // Test controls and observations.
     std::vector<std::string>& log() { return log_; }
@@ -44,6 +47,9 @@ public:
     // Where the pointer is; nothing: the desktop has no pointer device.
     void set_cursor_position(std::optional<PhysicalPosition> position) { cursor_ = position; }
     void fail_window_creation(bool fail) { fail_window_creation_ = fail; }
+    // From now on launch_default_handler fails with `reason`; nothing: it
+    // succeeds.
+    void fail_default_handler(std::optional<std::string> reason) { default_handler_failure_ = std::move(reason); }
     // From now on `run` finds the application already running elsewhere:
     // it reports on_forwarded, runs no loop and returns 0.
     void hand_over_to_running_instance() { hand_over_ = true; }
@@ -71,6 +77,7 @@ private:
     bool fail_monitors_ = false;
     std::optional<PhysicalPosition> cursor_ = PhysicalPosition{0, 0};
     bool fail_window_creation_ = false;
+    std::optional<std::string> default_handler_failure_;
     bool hand_over_ = false;
     LoopCallbacks callbacks_;
     std::mutex tasks_mutex_;

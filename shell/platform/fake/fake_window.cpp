@@ -176,9 +176,9 @@ bool FakeWindow::emit_permission_request(const PermissionRequest& request) {
     return callbacks_.on_permission_request && callbacks_.on_permission_request(request);
 }
 
-void FakeWindow::request_new_window(const std::string& url) {
-    log_.push_back("new window request " + url);
-    if (callbacks_.on_new_window_request) callbacks_.on_new_window_request(url);
+bool FakeWindow::request_new_window(const NewWindowRequest& request) {
+    log_.push_back("new window request " + request.url);
+    return callbacks_.on_new_window_request && callbacks_.on_new_window_request(request);
 }
 
 void FakeWindow::choose_open_link_externally(const std::string& url) {

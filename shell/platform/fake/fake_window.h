@@ -115,9 +115,10 @@ public:
     // Every load_url and reload, in order ("load <url>", "reload").
     const std::vector<std::string>& navigations() const { return navigations_; }
     void post_bridge_message(BridgeMessage message, std::unique_ptr<BridgeReply> reply);
-    // The page asks for a new window at `url`; like the real backend, the
-    // fake opens none and reports the address.
-    void request_new_window(const std::string& url);
+    // A frame of the page asks for a new window; like the real backend, the
+    // fake opens none and reports the request. Returns whether the shell
+    // took the address.
+    bool request_new_window(const NewWindowRequest& request);
     // The user chooses "Open Link in Browser" on a link to `url` in the
     // web view's context menu.
     void choose_open_link_externally(const std::string& url);

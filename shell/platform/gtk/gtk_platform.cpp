@@ -7,6 +7,7 @@
 
 #include "shell/platform/gtk/c_boundary.h"
 #include "shell/platform/gtk/debug_log.h"
+#include "shell/platform/gtk/gtk_default_handler.h"
 #include "shell/platform/gtk/gtk_monitors.h"
 #include "shell/platform/gtk/gtk_pixbuf.h"
 #include "shell/platform/gtk/gtk_spell_checking.h"
@@ -197,6 +198,11 @@ Result<std::vector<Monitor>> GtkPlatform::monitors() const {
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return make_error("no display");
     return display_monitors(display);
+}
+
+Result<void> GtkPlatform::launch_default_handler(const std::string& uri) {
+    main_thread_.check("GtkPlatform::launch_default_handler");
+    return gtk::launch_default_handler(uri);
 }
 
 Result<PhysicalPosition> GtkPlatform::cursor_position() const {

@@ -48,6 +48,7 @@ public:
     void exit(int code) override;
     void post(std::function<void()> task) override;
     void post_after(std::chrono::milliseconds delay, std::function<void()> task) override;
+    Result<void> launch_default_handler(const std::string& uri) override;
 
     // For the backend's windows (gtk_window_host.h says what each does).
     const ThreadAffinity& main_thread() const override { return main_thread_; }

@@ -9,6 +9,8 @@
 #include "shell/platform/gtk/bench_marker.h"
 #include "shell/platform/gtk/gtk_context_menu.h"
 #include "shell/platform/gtk/gtk_desktop_notifications.h"
+#include "shell/platform/gtk/gtk_drop_navigation_guard.h"
+#include "shell/platform/gtk/gtk_file_drops.h"
 #include "shell/platform/gtk/gtk_new_window_policy.h"
 #include "shell/platform/gtk/gtk_permission_requests.h"
 #include "shell/platform/gtk/gtk_zoom_gestures.h"
@@ -102,6 +104,8 @@ void GtkWindowImpl::build(const WindowOptions& options) {
     use_app_id(top, g_application_get_application_id(G_APPLICATION(host_.application())));
     connect_web_view_signals();
     install_new_window_policy(web_view_.get(), callbacks_.on_new_window_request);
+    install_drop_navigation_guard(web_view_.get());
+    if (options.drag_drop_enabled) install_file_drops(web_view_.get(), callbacks_.on_event);
     install_context_menu(web_view_.get(), callbacks_.on_open_link_externally);
     install_zoom_gestures(top, web_view_.get(), callbacks_.on_zoom_request);
     install_page_keys();  // after the zoom keys, which stay the window's

@@ -4,7 +4,10 @@
 # given (see tests/support/with_display.sh). Real clicks on external anchors
 # of every kind reach the opener once each with the exact address, the
 # window stays on the hosted application, Ctrl+R reloads it, and a page of
-# another origin is refused by the permission table.
+# another origin is refused by the permission table. New-window requests
+# reach the opener only from the hosted page's top frame and only with an
+# address the open pattern admits: a frame of another origin inside the
+# page, a page of another origin and a refused address open nothing.
 #   links_e2e.sh <zarn-desktop-e2e> <https_server.py> <fixtures> <cert> <key> <port> <foreign port>
 set -uo pipefail
 binary=$1 server=$2 fixtures=$3 cert=$4 key=$5 port=$6 foreign_port=$7
@@ -33,7 +36,7 @@ for server_port in "$port" "$foreign_port"; do
   start_hosted_server "$server" "$site" "$server_port" "$cert" "$key" "$log" || exit 1
 done
 
-ZARN_TEST_OPENER_LOG=$openers "$binary" >"$work/app.log" 2>&1 &
+G_MESSAGES_DEBUG=zarn ZARN_TEST_OPENER_LOG=$openers "$binary" >"$work/app.log" 2>&1 &
 app=$!
 
 fail_now() {
@@ -76,6 +79,18 @@ run_case() {  # run_case <case> <button> <address the opener must receive>
   fi
 }
 
+# A case whose request must open nothing: the program says it dropped the
+# request, and by the next case's click no opener has started for it.
+dropped() { grep -qF -- "new-window request dropped: $1 asked by $2" "$work/app.log"; }
+run_dropped_case() {  # run_dropped_case <case> <address asked for> <who asked>
+  local name=$1 address=$2 asker=$3
+  wait_until 100 logged "case=$name" || fail_now "the page never showed the case $name"
+  click_middle_of_window 1
+  check "$name: the request for $address was dropped" wait_until 100 dropped "$address" "$asker"
+  sleep 0.5
+  check "$name: nothing was opened" test "$(records)" -eq "$expected"
+}
+
 run_case plain 1 "https://example.com/plain"
 run_case child 1 "https://example.com/child"
 run_case mailto 1 "mailto:editor@example.com"
@@ -85,7 +100,20 @@ run_case blank-external 1 "https://example.com/blank"
 run_case blank-relative 1 "https://localhost:$port/article/7"
 run_case blank-scheme-relative 1 "https://localhost:$port/scheme-relative"
 run_case window-open 1 "https://example.com/popup"
-run_case tel-fallback 1 "tel:+4930123"
+run_dropped_case tel-fallback "tel:+4930123" "the top frame of https://localhost:$port/"
+run_dropped_case tel-capitals "tel:+999" "the top frame of https://localhost:$port/"
+run_dropped_case iframe-open "https://example.com/iframe-open" \
+  "a subframe of https://localhost:$foreign_port/frame.html#open"
+run_dropped_case iframe-target "https://example.com/iframe-target" \
+  "a subframe of https://localhost:$foreign_port/frame.html#target"
+# A target="_blank" anchor in that frame: the link-opening service's own
+# page script takes the click there and asks the bridge, which refuses a
+# frame inside the page; nothing is opened either way.
+wait_until 100 logged "case=iframe-blank" || fail_now "the page never showed the case iframe-blank"
+click_middle_of_window 1
+wait_until 100 logged "case=blank-form" || fail_now "the page never moved on from iframe-blank"
+sleep 0.5
+check "iframe-blank: nothing was opened" test "$(records)" -eq "$expected"
 run_case blank-form 1 "https://example.com/form?q=1"
 run_case last 1 "https://example.com/last"
 
@@ -94,8 +122,12 @@ wait_until 100 logged "case=end" || fail_now "the page never reached its end"
 for address in https://example.com/plain https://example.com/child mailto:editor@example.com \
     https://example.com/Caps https://example.com/middle https://example.com/blank \
     "https://localhost:$port/article/7" "https://localhost:$port/scheme-relative" https://example.com/popup \
-    "tel:+4930123" "https://example.com/form?q=1" https://example.com/last; do
+    "https://example.com/form?q=1" https://example.com/last; do
   check "opened once: $address" test "$(times_opened "$address")" -eq 1
+done
+for address in "tel:+4930123" "tel:+999" "TEL:+999" https://example.com/iframe-open https://example.com/iframe-target \
+    https://example.com/iframe-blank; do
+  check "never opened: $address" test "$(times_opened "$address")" -eq 0
 done
 check "every record is the recording opener with one address" \
   test "$(grep -cx recording_opener.sh "$openers")" -eq "$(records)"
@@ -119,12 +151,14 @@ check "foreign page: an admissible address is refused by the permission table" g
 check "foreign page: a pattern-refused address gets the same refusal" grep -qF "refused=$refusal" <<<"$line"
 check "foreign page: nothing was opened for its direct calls" test "$(records)" -eq "$before"
 # A click there is refused the same way; the page script then falls back to
-# window.open, which the web view hands to the opener instead of opening a
-# window: once.
+# window.open, whose new-window request the program drops: a page of
+# another origin opens nothing that way either.
 expected=$before
-run_case foreign-click 1 "https://example.com/foreign-click"
-run_case foreign-after 1 "https://example.com/foreign-after"
-check "foreign page: opened once through the fallback" test "$(times_opened https://example.com/foreign-click)" -eq 1
+run_dropped_case foreign-click "https://example.com/foreign-click" \
+  "the top frame of https://localhost:$foreign_port/foreign.html"
+run_dropped_case foreign-after "https://example.com/foreign-after" \
+  "the top frame of https://localhost:$foreign_port/foreign.html"
+check "foreign page: nothing was opened" test "$(records)" -eq "$before"
 
 # A logout's SIGTERM ends the program with status 0 (in a sanitizer build,
 # a leak or other finding at exit changes it).

@@ -37,6 +37,8 @@ check "the package is named $package" test "$(field Package)" = "$package"
 check "its version is Debian's form of 1.0.0-beta.0" test "$(field Version)" = "1.0.0~beta.0"
 check "its dependencies come from the program's libraries ($(field Depends))" \
   bash -c "grep -q 'libwebkit2gtk-4.1-0' <<<'$(field Depends)' && grep -q 'libgtk-3-0' <<<'$(field Depends)'"
+check "it recommends xdg-utils, the desktop's opener ($(field Recommends))" \
+  bash -c "grep -qw 'xdg-utils' <<<'$(field Recommends)'"
 check "it has a description" test -n "$(field Description)"
 
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\.||' | sort)

@@ -72,6 +72,7 @@ TEST(CloseHandler, OtherWindowEventsNeitherHideNorSave) {
         platform::Focused{false},
         platform::ScaleFactorChanged{2.0, {2560, 1600}},
         platform::ThemeChanged{platform::Theme::Dark},
+        platform::DragDrop{platform::DragDropStage::Drop, {"/tmp/a.txt"}, 10, 10},
     };
     ProgramHarness h;
     h.run([&] {

@@ -167,7 +167,22 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"scaleFactor", 2.0}, {"size", {{"width", 1600}, {"height", 1200}}}}},
         WindowEventCase{"DarkTheme", platform::ThemeChanged{platform::Theme::Dark}, "zarn://theme-changed", "dark"},
         WindowEventCase{"LightTheme", platform::ThemeChanged{platform::Theme::Light}, "zarn://theme-changed", "light"},
-        WindowEventCase{"CloseRequested", platform::CloseRequested{g_prevented}, "zarn://close-requested", nullptr}),
+        WindowEventCase{"CloseRequested", platform::CloseRequested{g_prevented}, "zarn://close-requested", nullptr},
+        WindowEventCase{
+            "DragEnter",
+            platform::DragDrop{platform::DragDropStage::Enter, {"/home/u/a.opml", "/tmp/b c.txt"}, 12, 340.5},
+            "zarn://drag-enter",
+            {{"paths", {"/home/u/a.opml", "/tmp/b c.txt"}}, {"position", {{"x", 12}, {"y", 340.5}}}}},
+        WindowEventCase{"DragOver",
+                        platform::DragDrop{platform::DragDropStage::Over, {}, 30, 41},
+                        "zarn://drag-over",
+                        {{"position", {{"x", 30}, {"y", 41}}}}},
+        WindowEventCase{"DragDrop",
+                        platform::DragDrop{platform::DragDropStage::Drop, {"/home/u/a.opml"}, 31, 42},
+                        "zarn://drag-drop",
+                        {{"paths", {"/home/u/a.opml"}}, {"position", {{"x", 31}, {"y", 42}}}}},
+        WindowEventCase{"DragLeave", platform::DragDrop{platform::DragDropStage::Leave, {}, 0, 0}, "zarn://drag-leave",
+                        nullptr}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(EventService, AFinishedPageLoadIsAnnouncedToItsWindow) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -57,6 +58,7 @@ public:
     }
 
     const std::string& build_error() const { return build_error_; }
+    platform::FakePlatform& platform() { return platform_; }
     app::Service& service() { return *app_->service("shell"); }
 
     // Sends `command` and waits (bounded) for its answer, running the tasks
@@ -261,20 +263,59 @@ TEST(OpenCommandStartFailure, AnOpenerThatCannotStartIsAnIoError) {
     const struct {
         const char* what;
         std::string opener;
+        json args;
         std::string refusal;
     } cases[] = {
-        {"a name found nowhere", "no-such-opener", kNoSuchFile},
-        {"a path to nothing", folder.bin() + "/missing", kNoSuchFile},
-        {"a path to a file that may not run", not_executable, "Scoped shell IO error: Permission denied"},
+        {"a desktop opener that may not run", not_executable, json{{"path", "https://example.com"}},
+         "Scoped shell IO error: Permission denied"},
+        {"a chosen program found nowhere", "desktop-opener", json{{"path", "https://example.com"}, {"with", "firefox"}},
+         kNoSuchFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         OpenerHarness harness(c.opener, {folder.bin()});
-        const ReplyRecord answer = harness.call("open", json{{"path", "https://example.com"}});
+        const ReplyRecord answer = harness.call("open", c.args);
         ASSERT_EQ(answer.answers, 1);
         EXPECT_FALSE(answer.ok);
         EXPECT_EQ(answer.json, json(c.refusal).dump());
+        EXPECT_EQ(std::count(harness.platform().log().begin(), harness.platform().log().end(),
+                             "launch default handler https://example.com"),
+                  0);
     }
+}
+
+// Without the desktop's opener (xdg-open not installed), the platform's own
+// default-handler launch opens the address; when nothing can, the page is
+// told why.
+TEST(OpenCommandStartFailure, AMissingDesktopOpenerFallsBackToThePlatformsDefaultHandler) {
+    RecordingOpenerFolder folder({"desktop-opener"});
+    const struct {
+        const char* what;
+        std::string opener;
+        std::optional<std::string> platform_failure;
+        std::string refusal;  // empty: opened
+    } cases[] = {
+        {"a name found nowhere", "no-such-opener", std::nullopt, ""},
+        {"a path to nothing", folder.bin() + "/missing", std::nullopt, ""},
+        {"nothing handles the address", "no-such-opener", "No application handles x-scheme-handler/https",
+         "Scoped shell IO error: No application handles x-scheme-handler/https"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenerHarness harness(c.opener, {folder.bin()});
+        harness.platform().fail_default_handler(c.platform_failure);
+        const ReplyRecord answer = harness.call("open", json{{"path", "https://example.com/story"}});
+        ASSERT_EQ(answer.answers, 1);
+        EXPECT_EQ(answer.ok, c.refusal.empty()) << answer.json;
+        if (!c.refusal.empty()) EXPECT_EQ(answer.json, json(c.refusal).dump());
+        const auto& log = harness.platform().log();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "launch default handler https://example.com/story"), 1);
+        // The pattern still comes first.
+        const ReplyRecord refused = harness.call("open", json{{"path", "tel:+4930123"}});
+        EXPECT_EQ(refused.json, json(kPatternRefusal).dump());
+        EXPECT_EQ(std::count(log.begin(), log.end(), "launch default handler tel:+4930123"), 0);
+    }
+    EXPECT_TRUE(folder.records().empty());
 }
 
 TEST(OpenSetting, FormsOfTheSetting) {
