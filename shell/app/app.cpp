@@ -6,6 +6,7 @@
 #include "shell/app/bridge_dispatcher.h"
 #include "shell/app/fatal.h"
 #include "shell/app/hex_color.h"
+#include "shell/app/permissions/page_downloads.h"
 #include "shell/app/permissions/page_permissions.h"
 #include "shell/assets/embedded_assets.h"
 
@@ -216,6 +217,9 @@ Result<std::shared_ptr<Window>> App::create_window(const WindowDefinition& defin
     };
     callbacks.on_permission_request = [this](const platform::PermissionRequest& request) {
         return grants_permission(request, description_.notification_origins);
+    };
+    callbacks.on_download_request = [this](const platform::DownloadRequest& request) {
+        return admits_download(request, description_.download_origins);
     };
     auto options = window_options(definition);
     auto native = platform_.create_window(options, std::move(callbacks));

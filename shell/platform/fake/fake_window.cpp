@@ -176,6 +176,10 @@ bool FakeWindow::emit_permission_request(const PermissionRequest& request) {
     return callbacks_.on_permission_request && callbacks_.on_permission_request(request);
 }
 
+bool FakeWindow::emit_download_request(const DownloadRequest& request) {
+    return callbacks_.on_download_request && callbacks_.on_download_request(request);
+}
+
 void FakeWindow::request_new_window(const std::string& url) {
     log_.push_back("new window request " + url);
     if (callbacks_.on_new_window_request) callbacks_.on_new_window_request(url);
