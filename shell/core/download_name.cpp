@@ -42,9 +42,7 @@ Decoded decode_utf8(std::string_view text) {
     return {length, code_point};
 }
 
-bool is_control(std::uint32_t code_point) {
-    return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
-}
+bool is_control(std::uint32_t code_point) { return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F); }
 
 // The suggestion after its last folder separator, either slash.
 std::string_view last_part(std::string_view suggested) {

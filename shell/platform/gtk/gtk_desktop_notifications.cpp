@@ -184,9 +184,8 @@ void DesktopNotifications::announce(Announcement announcement) {
     GVariantBuilder hints;
     g_variant_builder_init(&hints, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(identifier_.c_str()));
-    GVariant* parameters =
-        g_variant_new("(susssasa{sv}i)", product_name_.c_str(), 0u, identifier_.c_str(), announcement.summary.c_str(),
-                      announcement.body.c_str(), &actions, &hints, -1);
+    GVariant* parameters = g_variant_new("(susssasa{sv}i)", product_name_.c_str(), 0u, identifier_.c_str(),
+                                         announcement.summary.c_str(), announcement.body.c_str(), &actions, &hints, -1);
     g_dbus_connection_call(bus_.get(), kServer, kServerPath, kServer, "Notify", parameters, G_VARIANT_TYPE("(u)"),
                            G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), on_announced,
                            new Announcing{this, std::move(announcement.on_action)});

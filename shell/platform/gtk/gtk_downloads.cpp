@@ -1,5 +1,9 @@
 #include "shell/platform/gtk/gtk_downloads.h"
 
+#include <libsoup/soup.h>
+
+#include <optional>
+
 #include "shell/core/download_file.h"
 #include "shell/core/download_name.h"
 #include "shell/platform/gtk/c_boundary.h"
@@ -15,6 +19,23 @@ constexpr char kShowInFolderLabel[] = "Show in Folder";
 std::string base_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 std::string folder_of(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
+
+// Why a download the engine reports as finished is not whole, if it is not.
+// The engine ends a download successfully when the server closes the
+// connection early, whatever the response promised; its Content-Length
+// tells. (With a content encoding the length counts encoded bytes, which
+// the received count does not, so such a download cannot be checked.)
+std::optional<std::string> shortfall(WebKitDownload* download) {
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    const guint64 expected = response ? webkit_uri_response_get_content_length(response) : 0;
+    if (expected == 0) return std::nullopt;
+    SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+    const char* encoding = headers ? soup_message_headers_get_one(headers, "Content-Encoding") : nullptr;
+    if (encoding && g_ascii_strcasecmp(encoding, "identity") != 0) return std::nullopt;
+    const guint64 received = webkit_download_get_received_data_length(download);
+    if (received >= expected) return std::nullopt;
+    return "The connection ended after " + std::to_string(received) + " of " + std::to_string(expected) + " bytes";
+}
 
 }  // namespace
 
@@ -54,7 +75,8 @@ void Downloads::on_started(WebKitWebContext*, WebKitDownload* download, gpointer
 }
 
 gboolean Downloads::on_decide_destination(WebKitDownload* download, char* suggested_name, gpointer self) noexcept {
-    guarded("download destination", [&] { static_cast<Downloads*>(self)->decide_destination(download, suggested_name); });
+    guarded("download destination",
+            [&] { static_cast<Downloads*>(self)->decide_destination(download, suggested_name); });
     return TRUE;  // decided here, whatever happened: the engine chooses no place of its own
 }
 
@@ -144,6 +166,12 @@ void Downloads::finish(WebKitDownload* download) {
     g_signal_handlers_disconnect_by_data(download, this);
     if (active->state != Active::State::Writing) return;
 
+    if (auto missing = shortfall(download)) {
+        (void)discard_partial_download(active->partial);
+        debug_log([&] { return "download failed: " + active->address + ": " + *missing; });
+        tell_failed(active->name, *missing);
+        return;
+    }
     auto placed = place_download(active->partial, folder_, active->name);
     if (!placed) {
         (void)discard_partial_download(active->partial);

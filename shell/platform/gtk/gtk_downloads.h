@@ -6,7 +6,8 @@
 // cancelled before a byte is written, and logged. An admitted one is
 // written into a hidden partial file in the download folder, named after
 // the safe form of the name its server or page suggests; when it is
-// complete it gets that name, or a numbered one when the name is taken, so
+// complete (its whole promised length arrived) it gets that name, or a
+// numbered one when the name is taken, so
 // no file is ever replaced (shell/core/download_file.h). A download that
 // fails or is cancelled leaves nothing behind. The user is told through a
 // desktop notification either way: "Downloaded <name>", which shows the

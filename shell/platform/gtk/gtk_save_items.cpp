@@ -58,15 +58,15 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, Web
                          gpointer data) noexcept {
     auto* items = static_cast<SaveItems*>(data);
     guarded("context menu save items", [&] {
-        const char* image = webkit_hit_test_result_context_is_image(hit) ? webkit_hit_test_result_get_image_uri(hit)
-                                                                          : nullptr;
+        const char* image =
+            webkit_hit_test_result_context_is_image(hit) ? webkit_hit_test_result_get_image_uri(hit) : nullptr;
         if (image && is_saveable(image)) {
             insert_item(menu, items->save_image.get(), kSaveImageLabel, image,
                         position_after(menu, {WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_URL_TO_CLIPBOARD,
                                               WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD}));
         }
-        const char* link = webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit)
-                                                                        : nullptr;
+        const char* link =
+            webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
         if (link && is_saveable(link)) {
             insert_item(menu, items->download_link.get(), kDownloadLinkLabel, link,
                         position_after(menu, {WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD}));

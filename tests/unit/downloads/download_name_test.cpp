@@ -40,9 +40,15 @@ TEST(DownloadName, SuggestedNamesBecomeSafeNames) {
         {"a newline and a tab", "a\nb\tc.csv", "a_b_c.csv"},
         {"a NUL byte", std::string("a\0b.csv", 7), "a_b.csv"},
         {"escape and DEL", "x\x1b[31m\x7f.txt", "x_[31m_.txt"},
-        {"a C1 control character", "a\xC2\x85" "b.txt", "a_b.txt"},
+        {"a C1 control character",
+         "a\xC2\x85"
+         "b.txt",
+         "a_b.txt"},
         {"bytes that are no UTF-8", "caf\xE9.txt", "caf_.txt"},
-        {"an overlong encoding of a slash", "a\xC0\xAF" "b", "a__b"},
+        {"an overlong encoding of a slash",
+         "a\xC0\xAF"
+         "b",
+         "a__b"},
         {"unicode letters", "Überblick – März.csv", "Überblick – März.csv"},
         {"an emoji", "news \xF0\x9F\x93\xB0.html", "news \xF0\x9F\x93\xB0.html"},
         {"right-to-left text", "\xD7\x97\xD7\x93\xD7\xA9\xD7\x95\xD7\xAA.txt",
@@ -50,8 +56,7 @@ TEST(DownloadName, SuggestedNamesBecomeSafeNames) {
         {"a long name keeps its extension", kLongStem + ".csv", std::string(196, 'a') + ".csv"},
         {"a long name without extension", kLongStem, std::string(200, 'a')},
         {"a long extension is part of the name", "a." + kLongStem, "a." + std::string(198, 'a')},
-        {"a long unicode name is cut between characters", kLongUnicode + ".txt",
-         kLongUnicode.substr(0, 196) + ".txt"},
+        {"a long unicode name is cut between characters", kLongUnicode + ".txt", kLongUnicode.substr(0, 196) + ".txt"},
     };
     for (const auto& c : cases) EXPECT_EQ(safe_download_name(c.suggested), c.expected) << c.what;
 }
@@ -76,12 +81,9 @@ TEST(DownloadName, NumberedNamesGoBeforeTheExtension) {
         const char* expected;
     };
     const NumberedCase cases[] = {
-        {"articles.csv", 0, "articles.csv"},
-        {"articles.csv", 1, "articles (1).csv"},
-        {"articles.csv", 12, "articles (12).csv"},
-        {"README", 1, "README (1)"},
-        {"archive.tar.gz", 1, "archive.tar (1).gz"},
-        {"März.csv", 2, "März (2).csv"},
+        {"articles.csv", 0, "articles.csv"},         {"articles.csv", 1, "articles (1).csv"},
+        {"articles.csv", 12, "articles (12).csv"},   {"README", 1, "README (1)"},
+        {"archive.tar.gz", 1, "archive.tar (1).gz"}, {"März.csv", 2, "März (2).csv"},
     };
     for (const auto& c : cases) EXPECT_EQ(numbered_download_name(c.name, c.number), c.expected) << c.name;
 }
