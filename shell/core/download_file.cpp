@@ -8,7 +8,6 @@
 #include <random>
 #include <system_error>
 
-#include "shell/core/download_name.h"
 #include "shell/core/file_io.h"
 #include "shell/core/unique_fd.h"
 
@@ -52,6 +51,19 @@ Moved move_without_replacing(const std::string& from, const std::string& to, int
 }
 
 }  // namespace
+
+std::size_t download_extension_start(std::string_view name) {
+    const auto dot = name.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? std::string_view::npos : dot;
+}
+
+std::string numbered_download_name(std::string_view name, unsigned number) {
+    if (number == 0) return std::string(name);
+    const auto dot = download_extension_start(name);
+    const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
+    const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+    return std::string(stem) + " (" + std::to_string(number) + ")" + std::string(extension);
+}
 
 Result<std::string> create_partial_download(const std::string& folder, const std::string& name) {
     if (auto made = create_directories(folder); !made) return std::move(made).error();

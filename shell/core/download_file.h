@@ -13,11 +13,27 @@
 //
 // Any thread; errors carry the system's own message.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "shell/core/result.h"
 
 namespace zarn {
+
+// The longest name a download is given before a number is added: room is
+// left under the file system's 255-byte limit for a number (" (12)") and
+// for the hidden name the file has while it is written.
+inline constexpr std::size_t kMaxDownloadNameBytes = 200;
+
+// Where the extension of `name` starts (its last "."), or npos when it has
+// none: a dot at the very start belongs to the name.
+std::size_t download_extension_start(std::string_view name);
+
+// The `number`th alternative to `name` when a file of that name exists:
+// "articles (1).csv", "articles (2).csv", "README (1)". Number 0 is the
+// name itself.
+std::string numbered_download_name(std::string_view name, unsigned number);
 
 // Creates `folder` (and its parents) when missing, and in it a new empty
 // file, hidden, whose name starts with "." and `name` and ends in ".part".

@@ -51,9 +51,10 @@ struct WindowCallbacks {
     // A page of the view asked for a permission; true grants it. Without a
     // handler, and for a kind the backend does not know, it is denied.
     std::function<bool(const PermissionRequest&)> on_permission_request;
-    // A page of the view asked to save a file; true admits it. Without a
-    // handler every download is refused.
-    std::function<bool(const DownloadRequest&)> on_download_request;
+    // A page of the view, or the user, asked to save a file: the answer is
+    // the name to save it under, or nothing to refuse it. Without a handler
+    // every download is refused.
+    std::function<DownloadDecision(const DownloadRequest&)> on_download_request;
 };
 
 struct SchemeResponse {

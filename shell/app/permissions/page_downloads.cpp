@@ -9,6 +9,7 @@
 namespace zarn::app {
 
 bool admits_download(const platform::DownloadRequest& request, const std::vector<std::string>& download_origins) {
+    if (request.origin == platform::DownloadOrigin::UserChoice) return true;
     if (request.requester.empty()) return false;
     auto local = acl::LocalPageBase::create(kLocalBaseUrl, kLocalBaseUrl, {kLocalScheme});
     if (local && std::holds_alternative<acl::LocalPage>(acl::page_origin_for(request.requester, *local))) return true;

@@ -4,7 +4,8 @@
 // matched exactly by scheme, host and port. A download whose requesting
 // page the engine cannot name, or names with an opaque origin, is refused,
 // and so is every other origin: a frame of another site inside the hosted
-// page, or a foreign page shown in the window.
+// page, or a foreign page shown in the window. What the user chose from the
+// context menu is the user's own wish, not a page's, and is admitted.
 //
 // Pure functions; any thread.
 

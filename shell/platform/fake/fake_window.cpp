@@ -176,8 +176,9 @@ bool FakeWindow::emit_permission_request(const PermissionRequest& request) {
     return callbacks_.on_permission_request && callbacks_.on_permission_request(request);
 }
 
-bool FakeWindow::emit_download_request(const DownloadRequest& request) {
-    return callbacks_.on_download_request && callbacks_.on_download_request(request);
+DownloadDecision FakeWindow::emit_download_request(const DownloadRequest& request) {
+    if (!callbacks_.on_download_request) return std::nullopt;
+    return callbacks_.on_download_request(request);
 }
 
 void FakeWindow::request_new_window(const std::string& url) {

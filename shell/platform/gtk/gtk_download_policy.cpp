@@ -53,10 +53,11 @@ void install_download_policy(WebKitWebView* view, DownloadHandler on_request) {
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
 }
 
-bool view_admits_download(WebKitWebView* view, const DownloadRequest& request) {
-    if (!view) return false;
+DownloadDecision decide_download(WebKitWebView* view, const DownloadRequest& request) {
+    if (!view) return std::nullopt;
     auto* handler = static_cast<DownloadHandler*>(g_object_get_data(G_OBJECT(view), kPolicyKey));
-    return handler && *handler && (*handler)(request);
+    if (!handler || !*handler) return std::nullopt;
+    return (*handler)(request);
 }
 
 void mark_chosen_by_user(WebKitDownload* download) {

@@ -9,7 +9,8 @@
 //
 // Every download of the view, however it started, is then put to the
 // view's handler with the page that asked for it (see
-// `download_requester`); the handler admits it or refuses it.
+// `download_requester`) and the name suggested for it; the handler refuses
+// it or admits it under a name of its choosing.
 //
 // Main-thread only, like the view.
 
@@ -22,18 +23,18 @@
 
 namespace zarn::platform::gtk {
 
-using DownloadHandler = std::function<bool(const DownloadRequest&)>;
+using DownloadHandler = std::function<DownloadDecision(const DownloadRequest&)>;
 
 // Sets the policy up on `view`. The handler is kept with the view and freed
 // with it. An empty handler refuses every download.
 void install_download_policy(WebKitWebView* view, DownloadHandler on_request);
 
-// Whether the handler of `view` admits `request`; false for no view, or a
-// view without the policy.
-bool view_admits_download(WebKitWebView* view, const DownloadRequest& request);
+// The answer of the handler of `view` to `request`; a refusal for no view,
+// or a view without the policy.
+DownloadDecision decide_download(WebKitWebView* view, const DownloadRequest& request);
 
-// A download the user chose from the context menu, not one a page asked
-// for: admitted without asking the handler.
+// Marks a download the user chose from the context menu, which no page
+// asked for; it is put to the handler as the user's choice.
 void mark_chosen_by_user(WebKitDownload* download);
 bool is_chosen_by_user(WebKitDownload* download);
 

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "shell/core/download_file.h"
-#include "shell/core/download_name.h"
 #include "shell/platform/gtk/c_boundary.h"
 #include "shell/platform/gtk/debug_log.h"
 #include "shell/platform/gtk/gtk_download_policy.h"
@@ -106,9 +105,12 @@ void Downloads::decide_destination(WebKitDownload* download, const char* suggest
     if (found == active_.end()) return;
     Active& active = *found->second;
 
-    DownloadRequest request{active.address, download_requester(webkit_download_get_request(download))};
     const bool chosen_by_user = is_chosen_by_user(download);
-    if (!chosen_by_user && !view_admits_download(webkit_download_get_web_view(download), request)) {
+    const DownloadRequest request{active.address, download_requester(webkit_download_get_request(download)),
+                                  suggested_name ? suggested_name : "",
+                                  chosen_by_user ? DownloadOrigin::UserChoice : DownloadOrigin::Page};
+    DownloadDecision name = decide_download(webkit_download_get_web_view(download), request);
+    if (!name) {
         debug_log([&] {
             return "download refused: " + active.address + " asked by " +
                    (request.requester.empty() ? std::string("a page the engine does not name") : request.requester);
@@ -118,7 +120,7 @@ void Downloads::decide_destination(WebKitDownload* download, const char* suggest
         return;
     }
 
-    active.name = safe_download_name(suggested_name ? suggested_name : "");
+    active.name = std::move(*name);
     auto partial = folder_.empty() ? Result<std::string>(make_error("there is no download folder"))
                                    : create_partial_download(folder_, active.name);
     if (!partial) {

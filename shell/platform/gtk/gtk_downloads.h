@@ -2,13 +2,12 @@
 // Every download of the engine, decided and seen through by the program.
 //
 // A download is first put to its view's policy (gtk_download_policy.h),
-// which admits it or refuses it; one refused, or one with no view, is
-// cancelled before a byte is written, and logged. An admitted one is
-// written into a hidden partial file in the download folder, named after
-// the safe form of the name its server or page suggests; when it is
-// complete (its whole promised length arrived) it gets that name, or a
-// numbered one when the name is taken, so
-// no file is ever replaced (shell/core/download_file.h). A download that
+// which refuses it or admits it under a safe name; one refused, or one with
+// no view, is cancelled before a byte is written, and logged. An admitted
+// one is written into a hidden partial file in the download folder; when it
+// is complete (its whole promised length arrived) it gets its name, or a
+// numbered one when the name is taken, so no file is ever replaced
+// (shell/core/download_file.h). A download that
 // fails or is cancelled leaves nothing behind. The user is told through a
 // desktop notification either way: "Downloaded <name>", which shows the
 // file in the file manager when clicked, or "Download failed" with the name

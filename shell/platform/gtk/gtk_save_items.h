@@ -4,8 +4,8 @@
 // names (which context_menu_trimming.h takes out). The engine's items start
 // a download that names no page behind it, which the download policy would
 // refuse; these start the same download marked as the user's own choice
-// (mark_chosen_by_user), which is admitted whatever page the link or image
-// is on: the user picked it, no page asked. The file goes where every
+// (mark_chosen_by_user), which the shell admits whatever page the link or
+// image is on: the user picked it, no page asked. The file goes where every
 // download goes (gtk_downloads.h), so nothing is overwritten and the user
 // is told where it went.
 //

@@ -6,9 +6,10 @@
 
 #include <string>
 
-#include "shell/core/download_name.h"
+#include "shell/app/downloads/safe_download_name.h"
+#include "shell/core/download_file.h"
 
-namespace zarn {
+namespace zarn::app {
 namespace {
 
 struct NameCase {
@@ -45,6 +46,10 @@ TEST(DownloadName, SuggestedNamesBecomeSafeNames) {
          "b.txt",
          "a_b.txt"},
         {"bytes that are no UTF-8", "caf\xE9.txt", "caf_.txt"},
+        {"a truncated sequence is one character",
+         "a\xE2\x82"
+         "b",
+         "a_b"},
         {"an overlong encoding of a slash",
          "a\xC0\xAF"
          "b",
@@ -89,4 +94,4 @@ TEST(DownloadName, NumberedNamesGoBeforeTheExtension) {
 }
 
 }  // namespace
-}  // namespace zarn
+}  // namespace zarn::app

@@ -1,6 +1,7 @@
 // Only the local pages and the hosted application's exact origin may save
-// files; the application answers its windows' download requests by that
-// rule.
+// files, besides what the user chooses from the context menu; the
+// application answers its windows' download requests by that rule, with
+// the safe name to save an admitted one under.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,11 +18,18 @@
 namespace zarn::app {
 namespace {
 
+using platform::DownloadOrigin;
 using platform::DownloadRequest;
 using ::testing::ElementsAre;
+using ::testing::Eq;
+using ::testing::Optional;
 
 constexpr const char* kHosted = "https://app.example:8443";
 constexpr const char* kFile = "https://app.example:8443/export/articles.csv";
+
+DownloadRequest from_page(std::string address, std::string requester, std::string name = "") {
+    return {std::move(address), std::move(requester), std::move(name), DownloadOrigin::Page};
+}
 
 TEST(PageDownloads, OnlyLocalPagesAndTheHostedOriginMayDownload) {
     struct Case {
@@ -45,15 +53,22 @@ TEST(PageDownloads, OnlyLocalPagesAndTheHostedOriginMayDownload) {
         {"not an address", "not a url", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(admits_download(DownloadRequest{kFile, c.requester}, {kHosted}), c.admitted) << c.what;
+        EXPECT_EQ(admits_download(from_page(kFile, c.requester), {kHosted}), c.admitted) << c.what;
+}
+
+TEST(PageDownloads, TheUsersMenuChoiceIsAdmittedFromAnyPage) {
+    for (const char* requester : {"https://foreign.example/frame.html", "", "data:text/html,hi"}) {
+        EXPECT_TRUE(admits_download(DownloadRequest{kFile, requester, "", DownloadOrigin::UserChoice}, {kHosted}))
+            << requester;
+    }
 }
 
 TEST(PageDownloads, TheAddressOfTheFileDoesNotDecide) {
     // A foreign frame asking for a file of the hosted origin is still a
     // foreign frame; the hosted page may save a file from anywhere.
-    EXPECT_FALSE(admits_download(DownloadRequest{kFile, "https://foreign.example/"}, {kHosted}));
-    EXPECT_TRUE(admits_download(DownloadRequest{"https://cdn.example/a.pdf", kHosted}, {kHosted}));
-    EXPECT_FALSE(admits_download(DownloadRequest{kFile, kHosted}, {}));
+    EXPECT_FALSE(admits_download(from_page(kFile, "https://foreign.example/"), {kHosted}));
+    EXPECT_TRUE(admits_download(from_page("https://cdn.example/a.pdf", kHosted), {kHosted}));
+    EXPECT_FALSE(admits_download(from_page(kFile, kHosted), {}));
 }
 
 TEST(PageDownloads, TheApplicationAnswersItsWindowsRequestsAndNamesTheFolder) {
@@ -67,17 +82,23 @@ TEST(PageDownloads, TheApplicationAnswersItsWindowsRequestsAndNamesTheFolder) {
     auto app = std::move(builder.build(platform, std::move(description))).value();
     EXPECT_EQ(platform.settings().download_directory, "/home/ada");
 
-    std::vector<bool> answers;
+    std::vector<platform::DownloadDecision> answers;
     (void)app->run([&](App& a, const RunEvent& event) {
         if (!std::holds_alternative<ReadyEvent>(event)) return;
         auto& window = *platform.window("main");
-        answers.push_back(window.emit_download_request({kFile, std::string(kHosted) + "/news"}));
-        answers.push_back(window.emit_download_request({kFile, "zarn://localhost/index.html"}));
-        answers.push_back(window.emit_download_request({kFile, "https://foreign.example/frame.html"}));
-        answers.push_back(window.emit_download_request({kFile, ""}));
+        const std::string hosted_page = std::string(kHosted) + "/news";
+        answers.push_back(window.emit_download_request(from_page(kFile, hosted_page, "articles.csv")));
+        answers.push_back(window.emit_download_request(from_page(kFile, hosted_page, "../../.bashrc")));
+        answers.push_back(window.emit_download_request(from_page(kFile, "zarn://localhost/index.html", "")));
+        answers.push_back(
+            window.emit_download_request(from_page(kFile, "https://foreign.example/frame.html", "a.csv")));
+        answers.push_back(window.emit_download_request(from_page(kFile, "", "a.csv")));
+        answers.push_back(window.emit_download_request(
+            {kFile, "https://foreign.example/frame.html", ".photo.jpg", DownloadOrigin::UserChoice}));
         a.exit(0);
     });
-    EXPECT_THAT(answers, ElementsAre(true, true, false, false));
+    EXPECT_THAT(answers, ElementsAre(Optional(Eq("articles.csv")), Optional(Eq("bashrc")), Optional(Eq("download")),
+                                     Eq(std::nullopt), Eq(std::nullopt), Optional(Eq("photo.jpg"))));
 }
 
 }  // namespace
