@@ -43,7 +43,7 @@ struct Downloads::Active {
     enum class State {
         Starting,  // no destination yet
         Writing,   // into `partial`
-        Refused,   // cancelled here: nobody asked it who may
+        Refused,   // cancelled here: the policy refused it
         Failed,    // told as failed; nothing is left of it
     };
     GObjectPtr<WebKitDownload> download;

@@ -35,14 +35,15 @@ bool is_saveable(std::string_view uri) {
     return false;
 }
 
-// The position just after the first item of `actions` in `menu`, or the
-// end when it has none.
-guint position_after(WebKitContextMenu* menu, std::initializer_list<WebKitContextMenuAction> actions) {
+// The position of the first item of `actions` in `menu`, or the end when
+// it has none: the engine's own save items stood just before its copy
+// items.
+guint position_before(WebKitContextMenu* menu, std::initializer_list<WebKitContextMenuAction> actions) {
     guint position = 0;
     for (GList* node = webkit_context_menu_get_items(menu); node; node = node->next, ++position) {
         const auto action = webkit_context_menu_item_get_stock_action(WEBKIT_CONTEXT_MENU_ITEM(node->data));
         for (auto wanted : actions) {
-            if (action == wanted) return position + 1;
+            if (action == wanted) return position;
         }
     }
     return webkit_context_menu_get_n_items(menu);
@@ -62,14 +63,14 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, Web
             webkit_hit_test_result_context_is_image(hit) ? webkit_hit_test_result_get_image_uri(hit) : nullptr;
         if (image && is_saveable(image)) {
             insert_item(menu, items->save_image.get(), kSaveImageLabel, image,
-                        position_after(menu, {WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_URL_TO_CLIPBOARD,
-                                              WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD}));
+                        position_before(menu, {WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD,
+                                               WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_URL_TO_CLIPBOARD}));
         }
         const char* link =
             webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
         if (link && is_saveable(link)) {
             insert_item(menu, items->download_link.get(), kDownloadLinkLabel, link,
-                        position_after(menu, {WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD}));
+                        position_before(menu, {WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD}));
         }
     });
     return FALSE;  // the engine shows the menu
