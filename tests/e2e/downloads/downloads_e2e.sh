@@ -12,7 +12,8 @@
 # with the file. An export whose server drops the connection is announced
 # as failed and leaves nothing. A frame of another origin, and that
 # origin's page in the whole window, save nothing, and the refusals are
-# logged. No partial file is left at any point after a download ends.
+# logged. "Download Linked File" from the context menu saves a link. No
+# partial file is left at any point after a download ends.
 #   downloads_e2e.sh <zarn-desktop-e2e> <tests/support> <fixtures> <cert> <key> <port> <foreign port>
 set -uo pipefail
 binary=$1 support=$2 fixtures=$3 cert=$4 key=$5 port=$6 foreign_port=$7
@@ -107,6 +108,14 @@ press_keys "$window" b
 check "a blob the page made is saved" wait_until 200 saved "blob-export.json"
 check "the blob holds what the page put in it" test "$(cat "$downloads/blob-export.json")" = '{"articles":[1,2,3]}'
 
+# The user saves a link from the context menu: its first two items are
+# "Open Link in Browser" and "Download Linked File".
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * 38 / 100)) click 3
+sleep 1
+xdotool key Down Down Return
+check "Download Linked File saves the link's file" wait_until 200 saved "chosen.csv"
+
 # An export whose server drops the connection half-way.
 before=$(folder_names)
 press_keys "$window" x
@@ -117,7 +126,6 @@ check "no partial file is left after the failure" no_partial_files
 check "the server did send the failed export's headers" grep -qF "GET /export/broken.csv?drop=1" "$log"
 
 # The other origin's frame tries to save an export and a blob.
-eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * 3 / 4)) click 1
 wait_for_report frame-clicked || fail_now "the foreign frame was not clicked"
 check "the foreign frame's export is refused and logged" \
@@ -127,7 +135,7 @@ check "the foreign frame's blob is refused and logged" \
 
 # The other origin's page in the whole window tries the same. (The keys go
 # to the hosted page once it has the focus back.)
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * 3 / 10)) click 1
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * 18 / 100)) click 1
 press_keys "$window" f
 wait_for_report frame-loaded 2 || fail_now "the other origin's page never loaded in the window"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
@@ -139,7 +147,7 @@ kill -TERM "$app"
 wait_for_exit "$app" 300
 check "SIGTERM ends the program with status 0 (got $exit_status)" test "$exit_status" = 0
 check "nothing of the other origin was saved" \
-  test "$(folder_names)" = "$(printf 'articles (1).csv\narticles (2).csv\narticles.csv\nbashrc.csv\nblob-export.json\nsaved notes.txt\nÜberblick März.csv' | LC_ALL=C sort)"
+  test "$(folder_names)" = "$(printf 'articles (1).csv\narticles (2).csv\narticles.csv\nbashrc.csv\nblob-export.json\nchosen.csv\nsaved notes.txt\nÜberblick März.csv' | LC_ALL=C sort)"
 check "nothing of the other origin was announced" bash -c '! grep -qi "foreign" "$1"' _ "$notes"
 check "no partial file is left at the end" no_partial_files
 
