@@ -4,8 +4,10 @@
 #include <exception>
 
 #include "shell/app/bridge_dispatcher.h"
+#include "shell/app/downloads/safe_download_name.h"
 #include "shell/app/fatal.h"
 #include "shell/app/hex_color.h"
+#include "shell/app/permissions/page_downloads.h"
 #include "shell/app/permissions/page_permissions.h"
 #include "shell/assets/embedded_assets.h"
 
@@ -217,6 +219,10 @@ Result<std::shared_ptr<Window>> App::create_window(const WindowDefinition& defin
     };
     callbacks.on_permission_request = [this](const platform::PermissionRequest& request) {
         return grants_permission(request, description_.notification_origins);
+    };
+    callbacks.on_download_request = [this](const platform::DownloadRequest& request) -> platform::DownloadDecision {
+        if (!admits_download(request, description_.download_origins)) return std::nullopt;
+        return safe_download_name(request.suggested_name);
     };
     auto options = window_options(definition);
     auto native = platform_.create_window(options, std::move(callbacks));

@@ -3,6 +3,7 @@
 #include "shell/app/builtin/builtin_services.h"
 #include "shell/app/default_menu.h"
 #include "shell/app/local_pages.h"
+#include "shell/app/paths/download_folder.h"
 #include "shell/app/permissions/page_permissions.h"
 
 namespace zarn::app {
@@ -78,6 +79,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(platform::Platform& platform, App
     };
     settings.data_directory = app_folder(paths::BaseDirectory::app_data);
     settings.cache_directory = app_folder(paths::BaseDirectory::app_cache);
+    settings.download_directory = paths::download_folder(directories_);
 
     auto app = std::make_unique<App>(platform, std::move(description), std::move(services), std::move(hooks_),
                                      std::move(directories_));

@@ -40,6 +40,9 @@ struct AppDescription {
     // Origins whose pages may show desktop notifications; pages get no
     // other permission (see permissions/page_permissions.h).
     std::vector<std::string> notification_origins;
+    // Origins whose pages may save files, besides the local pages (see
+    // permissions/page_downloads.h).
+    std::vector<std::string> download_origins;
 };
 
 }  // namespace zarn::app

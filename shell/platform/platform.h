@@ -13,6 +13,7 @@
 #include "shell/core/result.h"
 #include "shell/core/rgba_image.h"
 #include "shell/platform/bridge_message.h"
+#include "shell/platform/download_request.h"
 #include "shell/platform/geometry.h"
 #include "shell/platform/menu_model.h"
 #include "shell/platform/new_window_request.h"
@@ -52,6 +53,10 @@ struct WindowCallbacks {
     // A page of the view asked for a permission; true grants it. Without a
     // handler, and for a kind the backend does not know, it is denied.
     std::function<bool(const PermissionRequest&)> on_permission_request;
+    // A page of the view, or the user, asked to save a file: the answer is
+    // the name to save it under, or nothing to refuse it. Without a handler
+    // every download is refused.
+    std::function<DownloadDecision(const DownloadRequest&)> on_download_request;
 };
 
 struct SchemeResponse {
@@ -86,6 +91,10 @@ struct AppSettings {
     // they ask, by exact origin, frames included; every other origin that
     // asks is reported through on_permission_request.
     std::vector<std::string> notification_origins;
+    // The folder admitted downloads are saved in, found by the shell; it
+    // may be created. Empty when the environment gives none: downloads
+    // then fail.
+    std::string download_directory;
 };
 
 struct LoopCallbacks {

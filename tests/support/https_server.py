@@ -9,6 +9,14 @@ itself after a bounded time so a crashed test never leaves it behind.
 
 Requests for /report (any query) are answered 204 with no body: pages
 under test send what they saw there, and tests read it from the log.
+
+Requests for /export/<name> are answered as a web app answers an export:
+a CSV document sent as an attachment named <name> (Content-Disposition
+with a plain and a UTF-8 file name), whose rows name the file and the
+export's serial number in this server's run, so no two exports are alike.
+With the query "drop=1" the server sends the headers and half the body,
+waits half a second and drops the connection, as a server that dies mid-way
+does.
 --delay-ms holds every answer back, as a server far away would.
 
 With --port 0 (the default) the system picks a free port. Once the socket
@@ -19,10 +27,30 @@ caller can wait for it.
 import argparse
 import functools
 import http.server
+import itertools
+import socket
 import ssl
 import sys
 import threading
 import time
+import urllib.parse
+
+# Rows in one export: enough that half of it is more than one network read.
+EXPORT_ROWS = 2000
+
+
+def export_body(name, serial):
+    """The CSV text of export number `serial` of the file `name`."""
+    rows = ["id,file,export,title"]
+    rows += ["%d,%s,%d,Article %d of the export" % (row, name, serial, row) for row in range(1, EXPORT_ROWS + 1)]
+    return ("\n".join(rows) + "\n").encode("utf-8")
+
+
+def content_disposition(name):
+    """An attachment header as web frameworks write it: a plain ASCII name
+    for old clients and the exact one in UTF-8 (RFC 6266)."""
+    plain = name.encode("ascii", "replace").decode("ascii").replace("\\", "_").replace('"', "_")
+    return "attachment; filename=\"%s\"; filename*=UTF-8''%s" % (plain, urllib.parse.quote(name, safe=""))
 
 
 class LoggingHandler(http.server.SimpleHTTPRequestHandler):
@@ -30,15 +58,37 @@ class LoggingHandler(http.server.SimpleHTTPRequestHandler):
 
     log_stream = sys.stderr
     delay_seconds = 0.0
+    export_serials = itertools.count(1)
 
     def do_GET(self):
         if self.delay_seconds:
             time.sleep(self.delay_seconds)
-        if self.path.split("?", 1)[0] == "/report":
+        path, _, query = self.path.partition("?")
+        if path == "/report":
             self.send_response(204)
             self.end_headers()
             return
+        if path.startswith("/export/"):
+            name = urllib.parse.unquote(path[len("/export/"):])
+            self.send_export(name, drop="drop=1" in query.split("&"))
+            return
         super().do_GET()
+
+    def send_export(self, name, drop):
+        body = export_body(name, next(self.export_serials))
+        self.send_response(200)
+        self.send_header("Content-Type", "text/csv; charset=utf-8")
+        self.send_header("Content-Disposition", content_disposition(name))
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if not drop:
+            self.wfile.write(body)
+            return
+        self.wfile.write(body[: len(body) // 2])
+        self.wfile.flush()
+        time.sleep(0.5)
+        self.close_connection = True
+        self.connection.shutdown(socket.SHUT_RDWR)
 
     def end_headers(self):
         # Pages must be fetched fresh on every load, reloads included.

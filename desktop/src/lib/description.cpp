@@ -43,6 +43,7 @@ Result<app::AppDescription> build_description(const BuildSettings& settings) {
     description.permissions = std::make_shared<acl::PermissionTable>(std::move(grants).value());
     description.page_library_scripts = page_library_scripts();
     description.notification_origins = {settings.hosted_app_url};
+    description.download_origins = {settings.hosted_app_url};
     return description;
 }
 

@@ -176,6 +176,11 @@ bool FakeWindow::emit_permission_request(const PermissionRequest& request) {
     return callbacks_.on_permission_request && callbacks_.on_permission_request(request);
 }
 
+DownloadDecision FakeWindow::emit_download_request(const DownloadRequest& request) {
+    if (!callbacks_.on_download_request) return std::nullopt;
+    return callbacks_.on_download_request(request);
+}
+
 bool FakeWindow::request_new_window(const NewWindowRequest& request) {
     log_.push_back("new window request " + request.url);
     return callbacks_.on_new_window_request && callbacks_.on_new_window_request(request);

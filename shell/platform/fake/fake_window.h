@@ -112,6 +112,9 @@ public:
     // A page asks for a permission; returns the shell's answer (denied when
     // nothing answers), as the real backend hands it to the engine.
     bool emit_permission_request(const PermissionRequest& request);
+    // A page or the user asks to save a file; returns the shell's answer
+    // (refused when nothing answers), as the real backend acts on it.
+    DownloadDecision emit_download_request(const DownloadRequest& request);
     // Every load_url and reload, in order ("load <url>", "reload").
     const std::vector<std::string>& navigations() const { return navigations_; }
     void post_bridge_message(BridgeMessage message, std::unique_ptr<BridgeReply> reply);

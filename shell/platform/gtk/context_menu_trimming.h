@@ -1,8 +1,10 @@
 #pragma once
 // Which of the engine's context-menu items this program keeps. The window
-// never opens a second window and handles no downloads, so the items that
-// open a link, image, frame, video or audio elsewhere, or save one to disk,
-// go; so does "Open Link", which would take the whole window away from the
+// never opens a second window, so the items that open a link, image, frame,
+// video or audio elsewhere go; so do the engine's items that save one to
+// disk, whose downloads name no page behind them (gtk_save_items.h puts the
+// program's own "Download Linked File" and "Save Image As" in their place);
+// so does "Open Link", which would take the whole window away from the
 // application to the link's page. "Inspect Element" goes in release builds.
 // Everything else stays: editing, spelling, history, copying, media, input
 // methods, and whatever a newer engine adds. Pure functions over the

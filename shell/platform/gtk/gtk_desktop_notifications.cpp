@@ -11,6 +11,7 @@ namespace {
 constexpr char kServer[] = "org.freedesktop.Notifications";
 constexpr char kServerPath[] = "/org/freedesktop/Notifications";
 constexpr char kDefaultAction[] = "default";
+constexpr char kAnnouncementAction[] = "announcement-action";
 
 void free_origin(gpointer origin) { webkit_security_origin_unref(static_cast<WebKitSecurityOrigin*>(origin)); }
 
@@ -159,6 +160,55 @@ void DesktopNotifications::on_sent(GObject* bus, GAsyncResult* result, gpointer 
     });
 }
 
+namespace {
+
+// An announcement in flight: its action waits for the server's id.
+struct Announcing {
+    DesktopNotifications* owner;
+    std::function<void()> on_action;
+};
+
+}  // namespace
+
+void DesktopNotifications::announce(Announcement announcement) {
+    debug_log([&] { return "announcement: " + announcement.summary + " (" + announcement.body + ")"; });
+    if (!connect_bus()) return;
+    GVariantBuilder actions;
+    g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+    if (announcement.on_action) {
+        for (const char* key : {kDefaultAction, kAnnouncementAction}) {
+            g_variant_builder_add(&actions, "s", key);
+            g_variant_builder_add(&actions, "s", announcement.action_label.c_str());
+        }
+    }
+    GVariantBuilder hints;
+    g_variant_builder_init(&hints, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(identifier_.c_str()));
+    GVariant* parameters = g_variant_new("(susssasa{sv}i)", product_name_.c_str(), 0u, identifier_.c_str(),
+                                         announcement.summary.c_str(), announcement.body.c_str(), &actions, &hints, -1);
+    g_dbus_connection_call(bus_.get(), kServer, kServerPath, kServer, "Notify", parameters, G_VARIANT_TYPE("(u)"),
+                           G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), on_announced,
+                           new Announcing{this, std::move(announcement.on_action)});
+}
+
+void DesktopNotifications::on_announced(GObject* bus, GAsyncResult* result, gpointer pending) noexcept {
+    std::unique_ptr<Announcing> announcing(static_cast<Announcing*>(pending));
+    guarded("announcement sent", [&] {
+        ErrorPtr error;
+        auto answer = VariantPtr::adopt(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, error.out()));
+        // Cancelled: the owner is gone, and `announcing->owner` with it.
+        if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+        if (!answer) {
+            debug_log([&] { return std::string("announcement not shown: ") + (error ? error->message : "?"); });
+            return;
+        }
+        guint32 id = 0;
+        g_variant_get(answer.get(), "(u)", &id);
+        debug_log([&] { return "announcement shown as " + std::to_string(id); });
+        if (announcing->on_action) announcing->owner->announced_[id] = std::move(announcing->on_action);
+    });
+}
+
 void DesktopNotifications::on_page_closed(WebKitNotification* notification, gpointer self) noexcept {
     guarded("notification closed", [&] {
         auto& owner = *static_cast<DesktopNotifications*>(self);
@@ -190,11 +240,19 @@ void DesktopNotifications::on_server_signal(GDBusConnection*, const char*, const
         if (g_str_equal(signal, "ActionInvoked") && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
             const char* action = nullptr;
             g_variant_get(parameters, "(u&s)", &id, &action);
-            if (g_str_equal(action, kDefaultAction)) owner.clicked(id);
+            if (auto announced = owner.announced_.find(id); announced != owner.announced_.end()) {
+                debug_log([&] { return "announcement " + std::to_string(id) + " action " + action; });
+                // Copied: the action may close notifications, which erases.
+                const std::function<void()> on_action = announced->second;
+                on_action();
+            } else if (g_str_equal(action, kDefaultAction)) {
+                owner.clicked(id);
+            }
         } else if (g_str_equal(signal, "NotificationClosed") &&
                    g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {
             g_variant_get(parameters, "(uu)", &id, nullptr);
             owner.shown_.erase(id);
+            owner.announced_.erase(id);
         }
     });
 }

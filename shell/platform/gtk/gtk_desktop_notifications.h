@@ -19,10 +19,14 @@
 // Clicking it tells the page and brings the view's window forward; when
 // the page or a navigation closes it, it is taken off the desktop.
 //
+// The program's own news for the user (a download saved or failed) goes
+// the same way through `announce`, with an action of its own.
+//
 // Main-thread only.
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,12 +49,24 @@ public:
     // Shows the notifications of `view` on the desktop from now on.
     void attach(WebKitWebView* view);
 
+    // A notification of the program's own. With `on_action`, a click on it
+    // and its button labelled `action_label` run `on_action` (on the main
+    // thread) while it is on the desktop.
+    struct Announcement {
+        std::string summary;
+        std::string body;
+        std::string action_label;
+        std::function<void()> on_action;
+    };
+    void announce(Announcement announcement);
+
     struct Shown;
 
 private:
     static gboolean on_show(WebKitWebView* view, WebKitNotification* notification, gpointer self) noexcept;
     static void on_page_closed(WebKitNotification* notification, gpointer self) noexcept;
     static void on_sent(GObject* bus, GAsyncResult* result, gpointer pending) noexcept;
+    static void on_announced(GObject* bus, GAsyncResult* result, gpointer pending) noexcept;
     static void on_server_signal(GDBusConnection*, const char* sender, const char* path, const char* interface,
                                  const char* signal, GVariant* parameters, gpointer self) noexcept;
     bool connect_bus();
@@ -68,6 +84,8 @@ private:
     std::map<guint32, std::unique_ptr<Shown>> shown_;
     // Sent, waiting for the server's id.
     std::map<WebKitNotification*, std::unique_ptr<Shown>> sending_;
+    // The program's own with an action, on the desktop, by the server's id.
+    std::map<guint32, std::function<void()>> announced_;
 };
 
 }  // namespace zarn::platform::gtk

@@ -76,6 +76,7 @@ Result<void> GtkPlatform::initialize(AppSettings settings) {
     if (auto ok = create_web_context(); !ok) return ok;
     grant_notifications_ahead(context_.get(), settings_.notification_origins);
     notifications_ = std::make_unique<DesktopNotifications>(settings_.identifier, settings_.product_name);
+    downloads_ = std::make_unique<Downloads>(context_.get(), settings_.download_directory, *notifications_);
     return trust_test_certificate();
 }
 

@@ -20,6 +20,7 @@
 #include "shell/core/thread_affinity.h"
 #include "shell/platform/gtk/gtk_dark_theme_preference.h"
 #include "shell/platform/gtk/gtk_desktop_notifications.h"
+#include "shell/platform/gtk/gtk_downloads.h"
 #include "shell/platform/gtk/gtk_window_host.h"
 #include "shell/platform/gtk/handle.h"
 #include "shell/platform/gtk/network_process_watch.h"
@@ -96,6 +97,7 @@ private:
     bool exiting_ = false;
     int exit_code_ = 0;
     std::unique_ptr<DesktopNotifications> notifications_;  // made by initialize
+    std::unique_ptr<Downloads> downloads_;                 // made by initialize, after notifications_
     std::vector<GtkWindowImpl*> windows_;                  // each removes itself when it goes
     NetworkProcessWatch network_process_{[this] { on_network_process_exited(); }};
     std::optional<DarkThemePreference> dark_theme_;

@@ -9,10 +9,12 @@
 #include "shell/platform/gtk/bench_marker.h"
 #include "shell/platform/gtk/gtk_context_menu.h"
 #include "shell/platform/gtk/gtk_desktop_notifications.h"
+#include "shell/platform/gtk/gtk_download_policy.h"
 #include "shell/platform/gtk/gtk_drop_navigation_guard.h"
 #include "shell/platform/gtk/gtk_file_drops.h"
 #include "shell/platform/gtk/gtk_new_window_policy.h"
 #include "shell/platform/gtk/gtk_permission_requests.h"
+#include "shell/platform/gtk/gtk_save_items.h"
 #include "shell/platform/gtk/gtk_zoom_gestures.h"
 #include "shell/platform/gtk/wayland_app_id.h"
 
@@ -107,9 +109,11 @@ void GtkWindowImpl::build(const WindowOptions& options) {
     install_drop_navigation_guard(web_view_.get());
     if (options.drag_drop_enabled) install_file_drops(web_view_.get(), callbacks_.on_event);
     install_context_menu(web_view_.get(), callbacks_.on_open_link_externally);
+    install_save_items(web_view_.get());
     install_zoom_gestures(top, web_view_.get(), callbacks_.on_zoom_request);
     install_page_keys();  // after the zoom keys, which stay the window's
     install_permission_policy(web_view_.get(), callbacks_.on_permission_request);
+    install_download_policy(web_view_.get(), callbacks_.on_download_request);
     host_.notifications().attach(web_view_.get());
 }
 

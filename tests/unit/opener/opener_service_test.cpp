@@ -307,7 +307,9 @@ TEST(OpenCommandStartFailure, AMissingDesktopOpenerFallsBackToThePlatformsDefaul
         const ReplyRecord answer = harness.call("open", json{{"path", "https://example.com/story"}});
         ASSERT_EQ(answer.answers, 1);
         EXPECT_EQ(answer.ok, c.refusal.empty()) << answer.json;
-        if (!c.refusal.empty()) EXPECT_EQ(answer.json, json(c.refusal).dump());
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(answer.json, json(c.refusal).dump());
+        }
         const auto& log = harness.platform().log();
         EXPECT_EQ(std::count(log.begin(), log.end(), "launch default handler https://example.com/story"), 1);
         // The pattern still comes first.
