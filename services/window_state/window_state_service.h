@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 
+#include "services/window_state/pending_restore_moves.h"
 #include "services/window_state/snapshot_cache.h"
 #include "services/window_state/window_snapshot.h"
 #include "shell/app/service.h"
@@ -84,7 +85,13 @@ private:
 
     WindowStateSettings settings_;
     app::App* app_ = nullptr;  // set in setup; the app owns this service
+    // Drops the position aspect where the platform cannot place windows:
+    // positions there are neither read nor written, and what the file
+    // holds stays for a desktop that can.
+    SnapshotAspects placeable(SnapshotAspects aspects) const;
+
     RestoreGuard guard_;
+    PendingRestoreMoves restore_moves_;
     SnapshotCache cache_;
 };
 

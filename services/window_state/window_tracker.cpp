@@ -12,8 +12,13 @@ bool answer_or_no(const Result<bool>& answer) { return answer.ok() && answer.val
 }  // namespace
 
 WindowTracker::WindowTracker(const platform::PlatformWindow& window, SnapshotCache& cache, RestoreGuard& guard,
-                             std::string key, SnapshotAspects aspects)
-    : window_(&window), cache_(&cache), guard_(&guard), key_(std::move(key)), aspects_(aspects) {}
+                             PendingRestoreMoves& restore_moves, std::string key, SnapshotAspects aspects)
+    : window_(&window),
+      cache_(&cache),
+      guard_(&guard),
+      restore_moves_(&restore_moves),
+      key_(std::move(key)),
+      aspects_(aspects) {}
 
 void WindowTracker::operator()(const platform::WindowEvent& event) const {
     if (std::holds_alternative<platform::CloseRequested>(event)) on_close_requested();
@@ -28,12 +33,18 @@ void WindowTracker::on_close_requested() const {
 
 void WindowTracker::on_moved(platform::PhysicalPosition position) const {
     if (!aspects_.has(Aspect::Position)) return;
-    // A restore's own moves are not the user's.
-    if (guard_->restoring()) return;
-    if (is_minimized()) return;
+    // A restore's own moves are not the user's, whether reported while it
+    // runs or later.
+    const bool expected = restore_moves_->take(key_, position);
+    if (expected || guard_->restoring()) return;
+    if (is_minimized() || laid_out_by_desktop()) return;
     auto records = cache_->lock();
     WindowSnapshot* record = records.find(key_);
     if (!record) return;
+    // Already there: typically the frame a restored maximized window is
+    // given, which the record holds from before. Taken as a move, it would
+    // put that frame in place of the position from before maximizing.
+    if (record->x == position.x && record->y == position.y) return;
     // Moves of a maximized window count too: that is how prev_x / prev_y
     // come to hold the place from before maximizing.
     record->prev_x = record->x;
@@ -45,7 +56,7 @@ void WindowTracker::on_moved(platform::PhysicalPosition position) const {
 void WindowTracker::on_resized(platform::PhysicalSize size) const {
     if (!aspects_.has(Aspect::Size)) return;
     if (guard_->restoring()) return;
-    if (is_minimized() || counts_as_maximized()) return;
+    if (is_minimized() || counts_as_maximized() || laid_out_by_desktop()) return;
     auto records = cache_->lock();
     WindowSnapshot* record = records.find(key_);
     if (!record) return;
@@ -54,6 +65,10 @@ void WindowTracker::on_resized(platform::PhysicalSize size) const {
 }
 
 bool WindowTracker::is_minimized() const { return answer_or_no(window_->is_minimized()); }
+
+bool WindowTracker::laid_out_by_desktop() const {
+    return answer_or_no(window_->is_fullscreen()) || answer_or_no(window_->is_tiled());
+}
 
 bool WindowTracker::counts_as_maximized() const {
     return answer_or_no(window_->is_decorated()) && answer_or_no(window_->is_resizable()) &&

@@ -46,6 +46,7 @@ public:
     Result<bool> is_maximized() const override;
     Result<bool> is_minimized() const override;
     Result<bool> is_fullscreen() const override;
+    Result<bool> is_tiled() const override;
     Result<bool> is_decorated() const override;
     Result<bool> is_visible() const override;
     Result<bool> is_resizable() const override;
@@ -114,6 +115,9 @@ private:
     void run_action(StandardAction action);
     void choose_standard_item(const MenuItem& item);
     GdkWindowState window_state() const;
+    bool tiled() const;
+    // Neither maximized, tiled nor in full screen: sized by the user.
+    bool in_normal_state() const;
     GdkRectangle logical_frame() const;
     Result<void> check_alive() const;
     // The answer of `query` about a window GTK has not destroyed; the
@@ -165,6 +169,13 @@ private:
         int y = 0;
     };
     std::optional<LogicalPoint> position_when_hidden_;  // where show() puts it back
+    struct LogicalSize {
+        int width = 0;
+        int height = 0;
+    };
+    // The toplevel's size when it was last neither maximized, tiled nor in
+    // full screen, or as last asked for; show() gives it back.
+    std::optional<LogicalSize> normal_size_;
     PhysicalPosition last_position_{};
     PhysicalSize last_size_{};
     // What the window was created with where GTK 3 has no getter (keep

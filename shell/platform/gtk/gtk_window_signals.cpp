@@ -35,6 +35,11 @@ gboolean GtkWindowImpl::on_configure(GtkWidget*, GdkEventConfigure*, gpointer se
         auto position = window->outer_position();
         auto size = window->inner_size();
         if (!position || !size || !window->callbacks_.on_event) return;
+        if (window->in_normal_state()) {
+            LogicalSize normal;
+            gtk_window_get_size(window->window(), &normal.width, &normal.height);
+            window->normal_size_ = normal;
+        }
         if (*position != window->last_position_) {
             window->last_position_ = *position;
             window->callbacks_.on_event(Moved{*position});
