@@ -131,6 +131,7 @@ private:
 
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self) noexcept;
     static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) noexcept;
+    static gboolean on_map_change(GtkWidget*, GdkEvent* event, gpointer self) noexcept;
     static gboolean on_focus_change(GtkWidget*, GdkEventFocus*, gpointer self) noexcept;
     static void on_scale_factor(GObject*, GParamSpec*, gpointer self) noexcept;
     static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) noexcept;
@@ -178,6 +179,7 @@ private:
     std::optional<LogicalSize> normal_size_;
     PhysicalPosition last_position_{};
     PhysicalSize last_size_{};
+    bool on_screen_ = false;  // mapped, as the display server last said
     // What the window was created with where GTK 3 has no getter (keep
     // above) or no switch at all (the maximize and minimize buttons).
     bool always_on_top_ = false;

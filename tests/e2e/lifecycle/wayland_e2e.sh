@@ -40,11 +40,16 @@ export -f size_reports last_size
 wait_for_size() { wait_until "${2:-100}" bash -c '[[ $(last_size) == "$1" ]]' _ "$1"; }
 field() { python3 -c 'import json,sys; print(str(json.load(open(sys.argv[1]))["main"][sys.argv[2]]).lower())' "$state_file" "$1" 2>/dev/null; }
 record() { python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["main"]; print(" ".join(str(r[k]).lower() for k in sys.argv[2:]))' "$state_file" "$@" 2>/dev/null; }
-no_warnings() { ! grep -Eq 'CRITICAL|WARNING|invalid unclassed' "$e2e_home/run$run.err"; }
+# The page process's GDK asks the desktop portal for settings on Wayland;
+# this bare session has none, which a desktop always has.
+no_warnings() {
+  ! grep -v 'Failed to read portal settings' "$e2e_home/run$run.err" | grep -Eq 'CRITICAL|WARNING|invalid unclassed'
+}
 quit_program() {
   kill -TERM "$app"
   wait_for_exit "$app" 100
   check "run $run: SIGTERM ends the program with status 0 (got $exit_status)" test "$exit_status" = 0
+  check "run $run: no warnings on standard error" no_warnings
   app=""
 }
 
@@ -71,7 +76,6 @@ check "run 1: ... at 900 x 600 ($(last_size))" wait_for_size 900x600
 quit_program
 check "run 1: the file keeps 900 x 600 ($(record width height))" test "$(record width height)" = "900 600"
 check "run 1: ... and the X11 session's position ($(record x y prev_x prev_y))" test "$(record x y prev_x prev_y)" = "$place"
-check "run 1: no warnings on standard error" no_warnings
 
 # ---- Run 2: maximized by the compositor, then quit -------------------------
 launch_program
