@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end on X11 with a panel across the top of the screen: a window
-# moved, maximized (below the panel) and quit keeps its place from before
+# placed, maximized (below the panel) and quit keeps its place from before
 # maximizing through restarts while maximized, since the frame the window
 # manager gives the restored window is the restore's doing, not a move of
 # the user's; un-maximized, the window goes back there.
@@ -23,11 +23,13 @@ quit_program() {
   app=""
 }
 
-# ---- Run 1: placed by the user, maximized below the panel, quit ------------
+# ---- Run 1: last left at (300, 200); maximized below the panel, quit -------
+mkdir -p "$(dirname "$state_file")"
+python3 -c 'import json,sys; sys.stdout.write(json.dumps({"main": {"width": 1000, "height": 640, "x": 300, "y": 200,
+  "prev_x": 0, "prev_y": 0, "maximized": False, "visible": True, "decorated": True, "fullscreen": False}}, indent=2))' \
+  >"$state_file"
 start_program
 check "run 1: the page loaded" wait_for_report loaded 1
-xdotool windowmove --sync "$window" 300 200
-sleep 0.5
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
 check "run 1: the window maximizes" wait_until 30 maximized
 sleep 0.5
@@ -36,8 +38,9 @@ read -r placed_x placed_y <<<"$(record prev_x prev_y)"
 echo "place before maximizing: $placed_x, $placed_y; maximized frame: $(record x y)"
 check "run 1: the file says maximized" test "$(record maximized)" = true
 check "run 1: the maximized frame is below the panel ($(record x y))" test "$(record y)" -ge 40
-check "run 1: the place before maximizing is the user's ($placed_x, $placed_y)" \
-  test "$placed_x" -ge 250 -a "$placed_y" -ge 150
+# Openbox's frame may be read a pixel off the place asked for (its border).
+check "run 1: the place before maximizing is where it was ($placed_x, $placed_y)" \
+  test $((placed_x - 300)) -ge -1 -a $((placed_x - 300)) -le 1 -a $((placed_y - 200)) -ge -1 -a $((placed_y - 200)) -le 1
 
 # ---- Runs 2 and 3: started maximized and quit ------------------------------
 for _ in 2 3; do
