@@ -78,8 +78,7 @@ Result<bool> GtkWindowImpl::is_maximized() const {
     // brings the maximized size is reported while GtkWindow's own flag
     // still says no (it follows a window-state event queued after it).
     return when_alive([this] {
-        if (gtk_widget_get_window(GTK_WIDGET(window())))
-            return (window_state() & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+        if (gtk_widget_get_window(GTK_WIDGET(window()))) return (window_state() & GDK_WINDOW_STATE_MAXIMIZED) != 0;
         return static_cast<bool>(gtk_window_is_maximized(window()));
     });
 }
