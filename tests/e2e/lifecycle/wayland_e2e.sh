@@ -101,7 +101,7 @@ quit_program
 check "run 3: the file says full screen, not maximized" test "$(record fullscreen maximized)" = "true false"
 check "run 3: ... and keeps the normal size ($(record width height))" test "$(record width height)" = "900 600"
 
-# ---- Run 4: back in full screen; left; maximized, closed, re-opened -------
+# ---- Run 4: back in full screen; left; maximized, closed, re-opened; resized
 launch_program
 check "run 4: the page loaded" wait_for_report loaded 4
 check "run 4: the window comes back in full screen" wait_for_size 1920x1080
@@ -115,9 +115,13 @@ timeout 10 "$program" >/dev/null 2>&1
 check "run 4: re-opened maximized" wait_until 100 bash -c "(( \$(grep -c 'GET /report?event=shown&' '$log') >= 2 ))"
 press super+Down
 check "run 4: restored, it has its normal size ($(last_size))" wait_for_size 900x600
+# Mutter's keyboard resize (Alt+F8, arrows, Return), as a user drags an edge.
+for chord in alt+F8 Right Right Right Right Down Down Return; do press "$chord"; done
+check "run 4: resized by the user ($(last_size))" wait_until 50 bash -c '[[ $(last_size) != 900x600 ]]'
+resized=$(last_size)
 quit_program
-check "run 4: the file keeps the normal size ($(record width height maximized fullscreen))" \
-  test "$(record width height maximized fullscreen)" = "900 600 false false"
+check "run 4: the file has the user's size ($(record width height maximized fullscreen), page $resized)" \
+  test "$(record width height maximized fullscreen)" = "${resized/x/ } false false"
 check "run 4: ... and the position ($(record x y prev_x prev_y))" test "$(record x y prev_x prev_y)" = "$place"
 
 # ---- Run 5: an absolute WAYLAND_DISPLAY outside the runtime folder --------
