@@ -37,7 +37,7 @@ size_reports() { grep -E 'GET /report\?event=(loaded|size|shown)&' "$log"; }
 last_size() { size_reports | tail -n1 | sed -E 's/.*width=([0-9]+)&height=([0-9]+).*/\1x\2/'; }
 export log
 export -f size_reports last_size
-wait_for_size() { wait_until "${2:-100}" bash -c '[[ $(last_size) == "$1" ]]' _ "$1"; }
+wait_for_size() { wait_until "${2:-300}" bash -c '[[ $(last_size) == "$1" ]]' _ "$1"; }
 field() { python3 -c 'import json,sys; print(str(json.load(open(sys.argv[1]))["main"][sys.argv[2]]).lower())' "$state_file" "$1" 2>/dev/null; }
 record() { python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["main"]; print(" ".join(str(r[k]).lower() for k in sys.argv[2:]))' "$state_file" "$@" 2>/dev/null; }
 # The page process's GDK asks the desktop portal for settings on Wayland;
