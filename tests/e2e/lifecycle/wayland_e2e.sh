@@ -82,7 +82,9 @@ launch_program
 check "run 2: the page loaded" wait_for_report loaded 2
 check "run 2: at 900 x 600" wait_for_size 900x600
 press super+Up
-check "run 2: Super+Up maximizes ($(last_size))" wait_until 50 bash -c '[[ $(last_size) != 900x600 ]]'
+# GTK's first maximized frame still has room for its shadows (52 pixels
+# more each way); the settled one is the monitor's width.
+check "run 2: Super+Up maximizes ($(last_size))" wait_until 300 bash -c '[[ $(last_size) == 1920x* ]]'
 maximized_size=$(last_size)
 quit_program
 check "run 2: the file says maximized" test "$(field maximized)" = true
