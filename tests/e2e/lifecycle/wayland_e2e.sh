@@ -119,8 +119,9 @@ press super+Down
 check "run 4: restored, it has its normal size ($(last_size))" wait_for_size 900x600
 # Mutter's keyboard resize (Alt+F8, arrows, Return), as a user drags an edge.
 for chord in alt+F8 Right Right Right Right Down Down Return; do press "$chord"; done
-check "run 4: resized by the user ($(last_size))" wait_until 50 bash -c '[[ $(last_size) != 900x600 ]]'
+sleep 1  # the page reports a size once it has held for 150 ms
 resized=$(last_size)
+check "run 4: resized by the user ($resized)" test "$resized" != 900x600
 quit_program
 check "run 4: the file has the user's size ($(record width height maximized fullscreen), page $resized)" \
   test "$(record width height maximized fullscreen)" = "${resized/x/ } false false"
