@@ -35,12 +35,19 @@ void WindowTracker::on_moved(platform::PhysicalPosition position) const {
     if (!aspects_.has(Aspect::Position)) return;
     // A restore's own moves are not the user's, whether reported while it
     // runs or later.
-    const bool expected = restore_moves_->take(key_, position);
-    if (expected || guard_->restoring()) return;
+    const bool restored_there = restore_moves_->take(key_, position);
+    if (guard_->restoring()) return;
     if (is_minimized() || laid_out_by_desktop()) return;
     auto records = cache_->lock();
     WindowSnapshot* record = records.find(key_);
     if (!record) return;
+    // The window is where the restore put it, whatever the window manager
+    // reported in between; the place before that is not the user's.
+    if (restored_there) {
+        record->x = position.x;
+        record->y = position.y;
+        return;
+    }
     // Already there: typically the frame a restored maximized window is
     // given, which the record holds from before. Taken as a move, it would
     // put that frame in place of the position from before maximizing.

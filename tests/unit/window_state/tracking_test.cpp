@@ -243,10 +243,34 @@ TEST(WindowTracking, ARestoresLateReportsDoNotReachTheRecord) {
             });
             auto saved = parse_state_file(h.read_file().value_or(""));
             ASSERT_TRUE(saved.ok()) << c.what;
-            EXPECT_EQ(saved->at("main"), maximized) << c.what << ", start " << start;
+            const WindowSnapshot& main = saved->at("main");
+            EXPECT_EQ((PhysicalPosition{main.prev_x, main.prev_y}), (PhysicalPosition{300, 200}))
+                << c.what << ", start " << start;
+            EXPECT_EQ((PhysicalSize{main.width, main.height}), (PhysicalSize{1000, 700})) << c.what;
+            EXPECT_TRUE(main.maximized) << c.what;
             first.write_file(h.read_file().value_or(""));
         }
     }
+}
+
+// Some window managers first show a window where they would place it, then
+// where it was asked to be: the report of the restore's move still marks
+// where the window is, and a later maximize keeps that place.
+TEST(WindowTracking, AWindowManagersOwnPlacementBeforeTheRestoresMoveIsNotKept) {
+    WindowStateHarness h;
+    h.write_file(write_state_file({{"main", snapshot(1000, 700, 300, 200, 0, 0, false, true, true, false)}}));
+    h.run([&] {
+        auto window = h.app().get_window("main");
+        h.fake().report_geometry_changes_later();
+        ASSERT_TRUE(h.service().restore_window(*window, SnapshotAspects::all()).ok());
+        h.fake().emit(platform::Moved{{-1, 39}});
+        h.fake().deliver_late_geometry_reports();
+        h.fake().state().maximized = true;
+        h.fake().emit(platform::Moved{{0, 40}});
+        const WindowSnapshot main = h.records().at("main");
+        EXPECT_EQ((PhysicalPosition{main.prev_x, main.prev_y}), (PhysicalPosition{300, 200}));
+        EXPECT_EQ((PhysicalPosition{main.x, main.y}), (PhysicalPosition{0, 40}));
+    });
 }
 
 TEST(WindowTracking, AnExpectedReportIsTakenOnceAndTheNextRestoreStartsAfresh) {
