@@ -53,9 +53,16 @@ void WindowTracker::on_moved(platform::PhysicalPosition position) const {
     // put that frame in place of the position from before maximizing.
     if (record->x == position.x && record->y == position.y) return;
     // Moves of a maximized window count too: that is how prev_x / prev_y
-    // come to hold the place from before maximizing.
-    record->prev_x = record->x;
-    record->prev_y = record->y;
+    // come to hold the place from before maximizing. Only the first one,
+    // though: a window manager may report the maximized frame in steps, and
+    // x, y then already hold a maximized frame, not the place before.
+    const bool maximized_now = answer_or_no(window_->is_maximized());
+    const bool was_maximized = last_move_maximized_->value_or(record->maximized);
+    *last_move_maximized_ = maximized_now;
+    if (!(maximized_now && was_maximized)) {
+        record->prev_x = record->x;
+        record->prev_y = record->y;
+    }
     record->x = position.x;
     record->y = position.y;
 }

@@ -3,6 +3,8 @@
 // Installed as the window's event handler; runs on the main thread, where
 // the window shell delivers window events.
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "services/window_state/pending_restore_moves.h"
@@ -42,6 +44,10 @@ private:
     PendingRestoreMoves* restore_moves_;
     std::string key_;
     SnapshotAspects aspects_;
+    // Whether the window was maximized at the last move tracked; unknown
+    // before the first, when the record (restored or not) says. Shared, as
+    // the window may call a copy of its handler.
+    std::shared_ptr<std::optional<bool>> last_move_maximized_ = std::make_shared<std::optional<bool>>();
 };
 
 }  // namespace zarn::services

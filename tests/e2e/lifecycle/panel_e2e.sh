@@ -30,6 +30,10 @@ python3 -c 'import json,sys; sys.stdout.write(json.dumps({"main": {"width": 1000
   >"$state_file"
 start_program
 check "run 1: the page loaded" wait_for_report loaded 1
+# Openbox now and then maps a first window at its own place first; the
+# user puts it back.
+xdotool windowmove --sync "$window" 300 200
+sleep 0.5
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
 check "run 1: the window maximizes" wait_until 30 maximized
 sleep 0.5

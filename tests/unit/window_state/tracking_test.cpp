@@ -273,6 +273,29 @@ TEST(WindowTracking, AWindowManagersOwnPlacementBeforeTheRestoresMoveIsNotKept) 
     });
 }
 
+// Openbox beside a panel reports a maximize in two steps: a frame a pixel
+// off the old place, then the frame below the panel, both maximized.
+TEST(WindowTracking, AMaximizeReportedInStepsKeepsThePlaceFromBefore) {
+    WindowStateHarness h;
+    h.write_file(write_state_file({{"main", snapshot(1000, 700, 300, 200, 0, 0, false, true, true, false)}}));
+    h.run([&] {
+        h.fake().state().maximized = true;
+        h.fake().emit(platform::Moved{{299, 199}});
+        h.fake().emit(platform::Moved{{0, 40}});
+        const WindowSnapshot main = h.records().at("main");
+        EXPECT_EQ((PhysicalPosition{main.prev_x, main.prev_y}), (PhysicalPosition{300, 200}));
+        EXPECT_EQ((PhysicalPosition{main.x, main.y}), (PhysicalPosition{0, 40}));
+        // Un-maximized, it is back where it was, and the next maximize
+        // keeps that place again.
+        h.fake().state().maximized = false;
+        h.fake().emit(platform::Moved{{300, 200}});
+        h.fake().state().maximized = true;
+        h.fake().emit(platform::Moved{{-1, 39}});
+        h.fake().emit(platform::Moved{{0, 40}});
+        EXPECT_EQ(h.records().at("main").prev_x, 300);
+    });
+}
+
 TEST(WindowTracking, AnExpectedReportIsTakenOnceAndTheNextRestoreStartsAfresh) {
     PendingRestoreMoves moves;
     moves.expect("main", {300, 200});
