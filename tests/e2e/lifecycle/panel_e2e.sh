@@ -30,10 +30,6 @@ python3 -c 'import json,sys; sys.stdout.write(json.dumps({"main": {"width": 1000
   >"$state_file"
 start_program
 check "run 1: the page loaded" wait_for_report loaded 1
-# Openbox now and then maps a first window at its own place first; the
-# user puts it back.
-xdotool windowmove --sync "$window" 300 200
-sleep 0.5
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
 check "run 1: the window maximizes" wait_until 30 maximized
 sleep 0.5
@@ -42,9 +38,10 @@ read -r placed_x placed_y <<<"$(record prev_x prev_y)"
 echo "place before maximizing: $placed_x, $placed_y; maximized frame: $(record x y)"
 check "run 1: the file says maximized" test "$(record maximized)" = true
 check "run 1: the maximized frame is below the panel ($(record x y))" test "$(record y)" -ge 40
-# Openbox's frame may be read a pixel off the place asked for (its border).
+# Openbox reports a maximize in steps, the first a pixel off the old place
+# (or at the screen's corner): only the place before the first counts.
 check "run 1: the place before maximizing is where it was ($placed_x, $placed_y)" \
-  test $((placed_x - 300)) -ge -1 -a $((placed_x - 300)) -le 1 -a $((placed_y - 200)) -ge -1 -a $((placed_y - 200)) -le 1
+  test "$placed_x $placed_y" = "300 200"
 
 # ---- Runs 2 and 3: started maximized and quit ------------------------------
 for _ in 2 3; do
