@@ -16,6 +16,9 @@ packages=(
   clang libclang-rt-14-dev clang-format
   # a display, a window manager and a session bus for running and testing
   xvfb xauth openbox dbus x11-utils xdotool wmctrl imagemagick
+  # a headless Wayland desktop: GNOME's compositor, driven over its own bus;
+  # the X11 test desktop's top panel (GTK from Python)
+  mutter gir1.2-gtk-3.0
   # reading the loading screen back from screenshots
   tesseract-ocr
   # the local HTTPS server that stands in for the hosted app in tests

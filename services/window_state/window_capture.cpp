@@ -17,10 +17,18 @@ Result<void> capture_window(const platform::PlatformWindow& window, WindowSnapsh
         minimized = *answer;
     }
     if (aspects.has(Aspect::Maximized)) snapshot.maximized = maximized;
-    if (aspects.has(Aspect::Fullscreen)) {
+    bool fullscreen = false;
+    if (geometry || aspects.has(Aspect::Fullscreen)) {
         auto answer = window.is_fullscreen();
         if (!answer) return std::move(answer).error();
-        snapshot.fullscreen = *answer;
+        fullscreen = *answer;
+    }
+    if (aspects.has(Aspect::Fullscreen)) snapshot.fullscreen = fullscreen;
+    bool tiled = false;
+    if (geometry) {
+        auto answer = window.is_tiled();
+        if (!answer) return std::move(answer).error();
+        tiled = *answer;
     }
     if (aspects.has(Aspect::Decorations)) {
         auto answer = window.is_decorated();
@@ -32,9 +40,10 @@ Result<void> capture_window(const platform::PlatformWindow& window, WindowSnapsh
         if (!answer) return std::move(answer).error();
         snapshot.visible = *answer;
     }
-    // A maximized or minimized frame says nothing about the size and place
-    // the user gave the window, so the last tracked ones stay.
-    if (maximized || minimized) return success();
+    // A maximized, minimized, full-screen or tiled frame says nothing about
+    // the size and place the user gave the window, so the last tracked ones
+    // stay.
+    if (maximized || minimized || fullscreen || tiled) return success();
     if (aspects.has(Aspect::Size)) {
         auto size = window.inner_size();
         if (!size) return std::move(size).error();

@@ -9,7 +9,8 @@
 namespace zarn::services {
 
 // Updates `snapshot` in place from `window` for the given aspects. A
-// minimized or maximized window keeps the size and position last stored,
+// minimized, maximized, full-screen or tiled window keeps the size and
+// position last stored,
 // a 0 x 0 content size is never stored, and prev_x / prev_y are never
 // touched. The first failing query ends the capture with its error; fields
 // set before it stay set.

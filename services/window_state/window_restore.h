@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "services/window_state/pending_restore_moves.h"
 #include "services/window_state/snapshot_cache.h"
 #include "services/window_state/window_snapshot.h"
 #include "shell/core/result.h"
@@ -22,8 +23,10 @@ bool rectangle_meets_monitor(const WindowSnapshot& saved, const platform::Monito
 // replaced by the window's present state. Shows and focuses the window when
 // the visible aspect is set and the record says visible (or nothing was
 // saved); never hides it. The first failing operation ends the restore with
-// its error, keeping what was already applied.
+// its error, keeping what was already applied. The move it makes is left
+// in `moves`, so tracking knows its report when it comes after the end.
 Result<void> restore_window(platform::PlatformWindow& window, const platform::Platform& platform, SnapshotCache& cache,
-                            RestoreGuard& guard, std::string_view key, SnapshotAspects aspects);
+                            RestoreGuard& guard, PendingRestoreMoves& moves, std::string_view key,
+                            SnapshotAspects aspects);
 
 }  // namespace zarn::services

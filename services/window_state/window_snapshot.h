@@ -42,6 +42,9 @@ public:
     }
 
     constexpr bool has(Aspect aspect) const { return (bits_ & static_cast<std::uint32_t>(aspect)) != 0; }
+    constexpr SnapshotAspects without(Aspect aspect) const {
+        return SnapshotAspects(bits_ & ~static_cast<std::uint32_t>(aspect));
+    }
     constexpr std::uint32_t bits() const { return bits_; }
     constexpr bool operator==(const SnapshotAspects&) const = default;
 

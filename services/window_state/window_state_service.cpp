@@ -49,17 +49,23 @@ void WindowStateService::attach(app::Window& window) {
     }
     // The window keeps the tracker among its handlers; the service, which
     // owns the cache and the guard, outlives every window of the app.
-    window.on_window_event(WindowTracker(window.native(), cache_, guard_, key, settings_.aspects));
+    window.on_window_event(
+        WindowTracker(window.native(), cache_, guard_, restore_moves_, key, placeable(settings_.aspects)));
 }
 
 void WindowStateService::on_event(app::App& /*app*/, const app::RunEvent& event) {
     if (std::holds_alternative<app::ExitEvent>(event)) (void)save_states(settings_.aspects);
 }
 
+SnapshotAspects WindowStateService::placeable(SnapshotAspects aspects) const {
+    if (app_ && !app_->platform().places_windows()) return aspects.without(Aspect::Position);
+    return aspects;
+}
+
 Result<void> WindowStateService::restore_window(app::Window& window, SnapshotAspects aspects) {
     if (!app_) return make_error("the window-state service is not set up");
-    return services::restore_window(window.native(), app_->platform(), cache_, guard_, key_for(window.label()),
-                                    aspects);
+    return services::restore_window(window.native(), app_->platform(), cache_, guard_, restore_moves_,
+                                    key_for(window.label()), placeable(aspects));
 }
 
 Result<void> WindowStateService::capture_window(const app::Window& window, WindowSnapshot& snapshot,
@@ -76,7 +82,7 @@ Result<void> WindowStateService::save_states(SnapshotAspects aspects) {
     for (auto& [key, snapshot] : *records) {
         for (const auto& window : windows) {
             if (key_for(window->label()) != key) continue;
-            if (auto ok = capture_window(*window, snapshot, aspects); !ok) return ok;
+            if (auto ok = capture_window(*window, snapshot, placeable(aspects)); !ok) return ok;
             break;
         }
     }

@@ -6,7 +6,10 @@
 // - set-up reads the file into the cache (any failure: an empty cache);
 // - a new window is restored from its record (or its present state is
 //   recorded) and then tracked: close requests capture it, moves and
-//   resizes update its record;
+//   resizes update its record (no size of a maximized, full-screen or
+//   tiled frame, no place of a full-screen or tiled one, no move a restore
+//   made, however late reported); where the platform cannot place windows
+//   (Wayland) positions are neither read nor written;
 // - `save_states` captures every open window that has a record and writes
 //   the whole cache; the application's exit runs it with the configured
 //   aspects, and a program's close handler may call it, e.g.
@@ -24,6 +27,7 @@
 #include <set>
 #include <string>
 
+#include "services/window_state/pending_restore_moves.h"
 #include "services/window_state/snapshot_cache.h"
 #include "services/window_state/window_snapshot.h"
 #include "shell/app/service.h"
@@ -81,10 +85,15 @@ private:
     void attach(app::Window& window);
     void save_window_state_command(app::CommandCall& call);
     void restore_state_command(app::App& app, app::CommandCall& call);
+    // Drops the position aspect where the platform cannot place windows:
+    // positions there are neither read nor written, and what the file
+    // holds stays for a desktop that can.
+    SnapshotAspects placeable(SnapshotAspects aspects) const;
 
     WindowStateSettings settings_;
     app::App* app_ = nullptr;  // set in setup; the app owns this service
     RestoreGuard guard_;
+    PendingRestoreMoves restore_moves_;
     SnapshotCache cache_;
 };
 

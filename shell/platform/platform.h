@@ -129,6 +129,16 @@ public:
     virtual Result<std::unique_ptr<PlatformWindow>> create_window(const WindowOptions& options,
                                                                   WindowCallbacks callbacks) = 0;
     virtual Result<std::vector<Monitor>> monitors() const = 0;
+    // Whether the program can read where its windows are and put them
+    // somewhere. False on Wayland, where only the compositor knows and
+    // decides: positions then read as 0, 0 and moves do nothing.
+    virtual bool places_windows() const = 0;
+    // Whether a later launch of the program reaches this process as a
+    // re-open. False when the application could not register as the single
+    // instance (no usable session bus): a later launch then starts a process
+    // of its own, and nothing could show a hidden window again. Known once
+    // the loop runs; true before.
+    virtual bool is_single_instance() const = 0;
     // Where the pointer is, in desktop coordinates (physical pixels); an
     // error when the desktop has no pointer device.
     virtual Result<PhysicalPosition> cursor_position() const = 0;

@@ -30,6 +30,9 @@ public:
     virtual Result<bool> is_maximized() const = 0;
     virtual Result<bool> is_minimized() const = 0;
     virtual Result<bool> is_fullscreen() const = 0;
+    // Placed by the window manager's layout: tiled by a tiling compositor,
+    // or snapped to a screen edge. Its size is the layout's, not the user's.
+    virtual Result<bool> is_tiled() const = 0;
     virtual Result<bool> is_decorated() const = 0;
     virtual Result<bool> is_visible() const = 0;
     virtual Result<bool> is_resizable() const = 0;

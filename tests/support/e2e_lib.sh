@@ -78,15 +78,19 @@ stop_hosted_server() {
   server_pid=""
 }
 
-# start_program: run n of "$program" in the background, its output in the
-# home's run<n>.out and run<n>.err (also named by `out` and `err`); sets app
-# and `window`, or fails the test when no window comes.
+# launch_program: run n of "$program" in the background, its output in the
+# home's run<n>.out and run<n>.err (also named by `out` and `err`); sets app.
+# start_program does the same and sets `window`, or fails the test when no
+# window comes (X11 only: on Wayland no client can see another's windows).
 run=0
-start_program() {
+launch_program() {
   run=$((run + 1))
   out=$e2e_home/run$run.out err=$e2e_home/run$run.err
   "$program" >"$out" 2>"$err" &
   app=$!
+}
+start_program() {
+  launch_program
   wait_for_window || { echo "FAILED: run $run: no window"; cat "$err"; exit 1; }
 }
 # stop_program: SIGTERM, then SIGKILL if the program has not ended in 10 s.

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Runs a command inside a private X display (Xvfb) with a window manager
 # (openbox) and its own D-Bus session bus, then stops all three by PID.
-#   with_display.sh <command> [args...]
+# --top-panel N adds a panel across the top of the screen that reserves N
+# pixels (tests/support/top_panel.py), as desktops' panels do.
+#   with_display.sh [--top-panel N] <command> [args...]
 set -uo pipefail
+
+panel_height=""
+if [[ ${1:-} == --top-panel ]]; then
+  panel_height=$2
+  shift 2
+fi
 
 workdir=$(mktemp -d)
 pids=()
@@ -40,5 +48,19 @@ pids+=($!)
 # Accessibility daemons would outlive the test; nothing here needs them.
 export NO_AT_BRIDGE=1
 sleep 0.3
+
+if [[ -n $panel_height ]]; then
+  "$(dirname "$0")/top_panel.py" --height "$panel_height" >"$workdir/panel.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    grep -q '^ready' "$workdir/panel.log" && break
+    sleep 0.05
+  done
+  if ! grep -q '^ready' "$workdir/panel.log"; then
+    echo "with_display: the top panel did not start" >&2
+    cat "$workdir/panel.log" >&2
+    exit 1
+  fi
+fi
 
 "$@"

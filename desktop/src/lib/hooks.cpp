@@ -1,5 +1,7 @@
 #include "desktop/src/lib/hooks.h"
 
+#include <iostream>
+
 #include "shell/app/fatal.h"
 
 #include "zarn_desktop_scripts.h"
@@ -10,12 +12,25 @@ std::string redirect_script(std::string_view hosted_app_url) {
     return "window.location.replace('" + std::string(hosted_app_url) + "');";
 }
 
+namespace {
+
+// Said once, when the program starts: the set-up hook runs once a process.
+void warn_if_not_single_instance(app::App& app) {
+    if (app.platform().is_single_instance()) return;
+    std::cerr << "Could not register as the single instance (no usable session bus): "
+                 "another launch starts another process, and closing the window quits this one\n";
+}
+
+}  // namespace
+
 app::SetupHook make_setup_hook(std::string hosted_app_url, SaveWindowStates save_states) {
     return [hosted_app_url = std::move(hosted_app_url),
             save_states = std::move(save_states)](app::App& app) -> Result<void> {
         auto window = app.get_window(kMainWindowLabel);
         if (!window) app::fatal_stop("expected the window \"main\" with its web view, but there is none");
-        window->on_window_event(CloseHandler(window, save_states));
+        warn_if_not_single_instance(app);
+        Reopening reopening{[&app] { return app.platform().is_single_instance(); }, [&app] { app.exit(0); }};
+        window->on_window_event(CloseHandler(window, save_states, std::move(reopening)));
         // replace(), not assign(): the loading screen leaves the history, so
         // Back never returns to it.
         return window->evaluate_script(redirect_script(hosted_app_url));

@@ -29,6 +29,8 @@ public:
                                                           WindowCallbacks callbacks) override;
     Result<std::vector<Monitor>> monitors() const override;
     Result<PhysicalPosition> cursor_position() const override;
+    bool places_windows() const override { return places_windows_; }
+    bool is_single_instance() const override { return single_instance_; }
     int run(LoopCallbacks callbacks) override;
     void exit(int code) override;
     void post(std::function<void()> task) override;
@@ -44,6 +46,10 @@ public:
     FakeWindow* window(const std::string& label) const;
     std::vector<Monitor>& monitor_list() { return monitors_; }
     void fail_monitors(bool fail) { fail_monitors_ = fail; }
+    // Off: a desktop like Wayland's, where the program cannot place windows.
+    void set_places_windows(bool places) { places_windows_ = places; }
+    // Off: the application found no session bus to register on.
+    void set_single_instance(bool single) { single_instance_ = single; }
     // Where the pointer is; nothing: the desktop has no pointer device.
     void set_cursor_position(std::optional<PhysicalPosition> position) { cursor_ = position; }
     void fail_window_creation(bool fail) { fail_window_creation_ = fail; }
@@ -75,6 +81,8 @@ private:
     std::map<std::string, FakeWindow*> windows_;
     std::vector<Monitor> monitors_{Monitor{"fake-0", {0, 0}, {1920, 1080}, 1.0}};
     bool fail_monitors_ = false;
+    bool places_windows_ = true;
+    bool single_instance_ = true;
     std::optional<PhysicalPosition> cursor_ = PhysicalPosition{0, 0};
     bool fail_window_creation_ = false;
     std::optional<std::string> default_handler_failure_;

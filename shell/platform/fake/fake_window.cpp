@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 namespace zarn::platform {
 
@@ -46,6 +47,7 @@ Result<double> FakeWindow::scale_factor() const { return query("scale_factor", s
 Result<bool> FakeWindow::is_maximized() const { return query("is_maximized", state_.maximized); }
 Result<bool> FakeWindow::is_minimized() const { return query("is_minimized", state_.minimized); }
 Result<bool> FakeWindow::is_fullscreen() const { return query("is_fullscreen", state_.fullscreen); }
+Result<bool> FakeWindow::is_tiled() const { return query("is_tiled", state_.tiled); }
 Result<bool> FakeWindow::is_decorated() const { return query("is_decorated", state_.decorated); }
 Result<bool> FakeWindow::is_visible() const { return query("is_visible", state_.visible); }
 Result<bool> FakeWindow::is_resizable() const { return query("is_resizable", state_.resizable); }
@@ -89,14 +91,14 @@ Result<void> FakeWindow::set_decorations(bool decorations) {
 Result<void> FakeWindow::set_outer_position(PhysicalPosition position) {
     if (auto ok = check("set_outer_position"); !ok) return ok;
     state_.position = position;
-    if (report_geometry_) emit(Moved{position});
+    report_geometry(Moved{position});
     return success();
 }
 
 Result<void> FakeWindow::set_inner_size(PhysicalSize size) {
     if (auto ok = check("set_inner_size"); !ok) return ok;
     state_.inner_size = size;
-    if (report_geometry_) emit(Resized{size});
+    report_geometry(Resized{size});
     return success();
 }
 
@@ -152,6 +154,16 @@ Result<void> FakeWindow::deliver_page_event(const std::string& delivery_json) {
     if (auto ok = check("deliver_page_event"); !ok) return ok;
     page_events_.push_back(delivery_json);
     return success();
+}
+
+void FakeWindow::report_geometry(const WindowEvent& event) {
+    if (report_geometry_ == GeometryReports::AtOnce) emit(event);
+    if (report_geometry_ == GeometryReports::Later) late_reports_.push_back(event);
+}
+
+void FakeWindow::deliver_late_geometry_reports() {
+    auto reports = std::exchange(late_reports_, {});
+    for (const auto& report : reports) emit(report);
 }
 
 void FakeWindow::emit(const WindowEvent& event) {

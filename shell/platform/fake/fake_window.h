@@ -21,6 +21,7 @@ struct FakeWindowState {
     bool maximized = false;
     bool minimized = false;
     bool fullscreen = false;
+    bool tiled = false;
     bool decorated = true;
     bool visible = false;
     bool resizable = true;
@@ -53,6 +54,7 @@ public:
     Result<bool> is_maximized() const override;
     Result<bool> is_minimized() const override;
     Result<bool> is_fullscreen() const override;
+    Result<bool> is_tiled() const override;
     Result<bool> is_decorated() const override;
     Result<bool> is_visible() const override;
     Result<bool> is_resizable() const override;
@@ -102,7 +104,12 @@ public:
     void fail(const std::string& operation) { failing_.insert(operation); }
     // When on, moving or resizing the window reports Moved / Resized at
     // once, from inside the call, as some window systems do.
-    void report_geometry_changes(bool on) { report_geometry_ = on; }
+    void report_geometry_changes(bool on) { report_geometry_ = on ? GeometryReports::AtOnce : GeometryReports::None; }
+    // From now on moves and resizes are reported only when the test calls
+    // deliver_late_geometry_reports(), as a window manager's answers come
+    // on a later turn of the loop.
+    void report_geometry_changes_later() { report_geometry_ = GeometryReports::Later; }
+    void deliver_late_geometry_reports();
     void emit(const WindowEvent& event);
     void emit_page_load(const PageLoad& load);
     // A top-level load failed; returns whether the shell took care of it.
@@ -162,7 +169,10 @@ private:
     std::vector<std::string> navigations_;
     std::set<std::string> failing_;
     std::function<void()> on_destroyed_;
-    bool report_geometry_ = false;
+    enum class GeometryReports { None, AtOnce, Later };
+    GeometryReports report_geometry_ = GeometryReports::None;
+    void report_geometry(const WindowEvent& event);
+    std::vector<WindowEvent> late_reports_;
     std::function<Result<std::vector<Monitor>>()> monitors_;
     std::optional<Menu> menu_bar_;
     std::optional<Popup> popup_;

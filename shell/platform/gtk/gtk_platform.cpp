@@ -12,6 +12,7 @@
 #include "shell/platform/gtk/gtk_pixbuf.h"
 #include "shell/platform/gtk/gtk_spell_checking.h"
 #include "shell/platform/gtk/gtk_window.h"
+#include "shell/platform/gtk/wayland_sandbox_socket.h"
 
 namespace zarn::platform::gtk {
 namespace {
@@ -107,6 +108,7 @@ Result<void> GtkPlatform::create_web_context() {
     // that takes over its web process still cannot read the user's files.
     // Only possible before the first web process starts, which is here.
     webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
+    if (auto ok = let_sandbox_reach_wayland_display(context_.get()); !ok) return ok;
     if (keeps_data) {
         g_autofree char* cookie_file = g_build_filename(data_dir.c_str(), "cookies.sqlite", nullptr);
         webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data.get()),

@@ -45,6 +45,8 @@ public:
                                                           WindowCallbacks callbacks) override;
     Result<std::vector<Monitor>> monitors() const override;
     Result<PhysicalPosition> cursor_position() const override;
+    bool places_windows() const override;
+    bool is_single_instance() const override;
     int run(LoopCallbacks callbacks) override;
     void exit(int code) override;
     void post(std::function<void()> task) override;

@@ -143,4 +143,15 @@ GdkWindowState GtkWindowImpl::window_state() const {
     return gdk ? gdk_window_get_state(gdk) : static_cast<GdkWindowState>(0);
 }
 
+bool GtkWindowImpl::tiled() const {
+    // Tiled as a whole, or against one or more edges.
+    constexpr int kTiled = GDK_WINDOW_STATE_TILED | GDK_WINDOW_STATE_TOP_TILED | GDK_WINDOW_STATE_RIGHT_TILED |
+                           GDK_WINDOW_STATE_BOTTOM_TILED | GDK_WINDOW_STATE_LEFT_TILED;
+    return (window_state() & kTiled) != 0;
+}
+
+bool GtkWindowImpl::in_normal_state() const {
+    return (window_state() & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) == 0 && !tiled();
+}
+
 }  // namespace zarn::platform::gtk

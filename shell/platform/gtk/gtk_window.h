@@ -48,6 +48,7 @@ public:
     Result<bool> is_maximized() const override;
     Result<bool> is_minimized() const override;
     Result<bool> is_fullscreen() const override;
+    Result<bool> is_tiled() const override;
     Result<bool> is_decorated() const override;
     Result<bool> is_visible() const override;
     Result<bool> is_resizable() const override;
@@ -123,6 +124,9 @@ private:
     void run_action(StandardAction action);
     void choose_standard_item(const MenuItem& item);
     GdkWindowState window_state() const;
+    bool tiled() const;
+    // Neither maximized, tiled nor in full screen: sized by the user.
+    bool in_normal_state() const;
     GdkRectangle logical_frame() const;
     Result<void> check_alive() const;
     // The answer of `query` about a window GTK has not destroyed; the
@@ -136,6 +140,7 @@ private:
 
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self) noexcept;
     static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) noexcept;
+    static gboolean on_map_change(GtkWidget*, GdkEvent* event, gpointer self) noexcept;
     static gboolean on_focus_change(GtkWidget*, GdkEventFocus*, gpointer self) noexcept;
     static void on_scale_factor(GObject*, GParamSpec*, gpointer self) noexcept;
     static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) noexcept;
@@ -176,8 +181,16 @@ private:
         int y = 0;
     };
     std::optional<LogicalPoint> position_when_hidden_;  // where show() puts it back
+    struct LogicalSize {
+        int width = 0;
+        int height = 0;
+    };
+    // The toplevel's size when it was last neither maximized, tiled nor in
+    // full screen, or as last asked for; show() gives it back.
+    std::optional<LogicalSize> normal_size_;
     PhysicalPosition last_position_{};
     PhysicalSize last_size_{};
+    bool on_screen_ = false;  // mapped, as the display server last said
     // What the window was created with where GTK 3 has no getter (keep
     // above) or no switch at all (the maximize and minimize buttons).
     bool always_on_top_ = false;

@@ -16,9 +16,13 @@ int to_logical(double physical, int scale) { return static_cast<int>(std::lround
 Result<void> GtkWindowImpl::show() {
     if (auto ok = check_alive(); !ok) return ok;
     // A window manager places a re-mapped window anew; put it back where
-    // the user left it.
-    if (!gtk_widget_get_visible(GTK_WIDGET(window())) && position_when_hidden_) {
-        gtk_window_move(window(), position_when_hidden_->x, position_when_hidden_->y);
+    // the user left it. On Wayland the move does nothing, and GTK would map
+    // the window at its default size: give it back its own. A window that
+    // was maximized or in full screen comes back so (GTK keeps that across
+    // the unmap) and returns to this size when it leaves that state.
+    if (!gtk_widget_get_visible(GTK_WIDGET(window()))) {
+        if (position_when_hidden_) gtk_window_move(window(), position_when_hidden_->x, position_when_hidden_->y);
+        if (normal_size_) gtk_window_resize(window(), normal_size_->width, normal_size_->height);
     }
     gtk_widget_show(GTK_WIDGET(window()));
     return success();
@@ -65,8 +69,10 @@ Result<void> GtkWindowImpl::set_outer_position(PhysicalPosition position) {
 Result<void> GtkWindowImpl::set_inner_size(PhysicalSize size) {
     if (auto ok = check_alive(); !ok) return ok;
     const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window()));
-    gtk_window_resize(window(), std::max(1, to_logical(size.width, scale)),
-                      std::max(1, to_logical(size.height, scale)) + menu_bar_height());
+    const LogicalSize logical{std::max(1, to_logical(size.width, scale)),
+                              std::max(1, to_logical(size.height, scale)) + menu_bar_height()};
+    gtk_window_resize(window(), logical.width, logical.height);
+    normal_size_ = logical;
     return success();
 }
 

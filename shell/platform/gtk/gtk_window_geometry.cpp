@@ -74,7 +74,17 @@ Result<double> GtkWindowImpl::scale_factor() const {
 }
 
 Result<bool> GtkWindowImpl::is_maximized() const {
-    return when_alive([this] { return static_cast<bool>(gtk_window_is_maximized(window())); });
+    // GDK's state, once the window has one: on Wayland the configure that
+    // brings the maximized size is reported while GtkWindow's own flag
+    // still says no (it follows a window-state event queued after it).
+    return when_alive([this] {
+        if (gtk_widget_get_window(GTK_WIDGET(window()))) return (window_state() & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+        return static_cast<bool>(gtk_window_is_maximized(window()));
+    });
+}
+
+Result<bool> GtkWindowImpl::is_tiled() const {
+    return when_alive([this] { return tiled(); });
 }
 
 Result<bool> GtkWindowImpl::is_minimized() const {

@@ -15,6 +15,8 @@ void GtkWindowImpl::connect_window_signals() {
     g_signal_connect(window(), "notify::scale-factor", G_CALLBACK(on_scale_factor), this);
     g_signal_connect(window(), "window-state-event", G_CALLBACK(on_window_state), this);
     g_signal_connect(window(), "destroy", G_CALLBACK(on_destroy), this);
+    g_signal_connect(window(), "map-event", G_CALLBACK(on_map_change), this);
+    g_signal_connect(window(), "unmap-event", G_CALLBACK(on_map_change), this);
 }
 
 gboolean GtkWindowImpl::on_delete(GtkWidget*, GdkEvent*, gpointer self) noexcept {
@@ -35,15 +37,31 @@ gboolean GtkWindowImpl::on_configure(GtkWidget*, GdkEventConfigure*, gpointer se
         auto position = window->outer_position();
         auto size = window->inner_size();
         if (!position || !size || !window->callbacks_.on_event) return;
+        if (window->in_normal_state()) {
+            LogicalSize normal;
+            gtk_window_get_size(window->window(), &normal.width, &normal.height);
+            window->normal_size_ = normal;
+        }
+        // Until the window is on screen its configures are the window
+        // manager placing it as asked (and, on X11, a frame at 0, 0 before
+        // it is reparented): where it appears is where it starts from, not
+        // a move or resize.
+        const bool report = window->on_screen_;
         if (*position != window->last_position_) {
             window->last_position_ = *position;
-            window->callbacks_.on_event(Moved{*position});
+            if (report) window->callbacks_.on_event(Moved{*position});
         }
         if (*size != window->last_size_) {
             window->last_size_ = *size;
-            window->callbacks_.on_event(Resized{*size});
+            if (report) window->callbacks_.on_event(Resized{*size});
         }
     });
+    return FALSE;
+}
+
+gboolean GtkWindowImpl::on_map_change(GtkWidget*, GdkEvent* event, gpointer self) noexcept {
+    auto* window = static_cast<GtkWindowImpl*>(self);
+    guarded("window map", [window, event] { window->on_screen_ = event->type == GDK_MAP; });
     return FALSE;
 }
 

@@ -85,5 +85,38 @@ TEST(CloseHandler, OtherWindowEventsNeitherHideNorSave) {
     });
 }
 
+// Without a session bus the program is not the single instance: a later
+// launch starts a process of its own, and a hidden window could never be
+// shown again. The close ends the program instead, through the exit path.
+TEST(CloseHandler, WhenNothingCouldReopenTheWindowACloseQuitsInsteadOfHiding) {
+    ProgramHarness h;
+    h.platform().set_single_instance(false);
+    ::testing::internal::CaptureStderr();
+    const int status = h.run([&] {
+        bool prevented = false;
+        h.fake().emit(platform::CloseRequested(prevented));
+        EXPECT_TRUE(prevented) << "the exit path, not the window's destruction, ends it";
+        EXPECT_TRUE(h.fake().state().visible);
+    });
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0);
+    EXPECT_THAT(h.platform().log(), Contains("exit 0"));
+    EXPECT_THAT(h.platform().log(), Not(Contains("hide main")));
+    auto records = services::parse_state_file(read_text(h.state_file()).value_or(""));
+    ASSERT_TRUE(records.ok()) << records.error().message;
+    EXPECT_TRUE(records->at("main").visible);
+    EXPECT_EQ(said,
+              "Could not register as the single instance (no usable session bus): another launch starts another "
+              "process, and closing the window quits this one\n")
+        << "said once, at start";
+}
+
+TEST(CloseHandler, AsTheSingleInstanceNothingIsSaidAtStart) {
+    ProgramHarness h;
+    ::testing::internal::CaptureStderr();
+    h.run([] {});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 }  // namespace
 }  // namespace zarn::desktop

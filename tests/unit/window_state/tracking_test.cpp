@@ -119,11 +119,16 @@ TEST(WindowTracking, CloseRequestCapturesTheWindowAndLeavesTheCloseAlone) {
         auto& state = h.fake().state();
         state.inner_size = {1500, 1000};
         state.position = {33, 44};
-        state.fullscreen = true;
         state.decorated = false;
         bool prevented = false;
         h.fake().emit(platform::CloseRequested{prevented});
         EXPECT_FALSE(prevented);
+        EXPECT_EQ(h.records().at("main"), snapshot(1500, 1000, 33, 44, 50, 60, false, true, false, false));
+        // In full screen the flag is captured, the screen-sized frame is not.
+        state.fullscreen = true;
+        state.inner_size = {1920, 1080};
+        state.position = {0, 0};
+        h.fake().emit(platform::CloseRequested{prevented});
         EXPECT_EQ(h.records().at("main"), snapshot(1500, 1000, 33, 44, 50, 60, false, true, false, true));
     });
 }
@@ -189,10 +194,118 @@ TEST(WindowTracking, ARestoresOwnMovesAndResizesDoNotReachTheRecord) {
         EXPECT_EQ(h.fake().state().position, (PhysicalPosition{100, 120}));
         EXPECT_EQ(h.records().at("main"), kSaved) << "prev_x / prev_y would have become 100, 120";
 
-        // Outside a restore the same report is tracked.
-        ASSERT_TRUE(h.fake().set_outer_position({100, 120}).ok());
-        EXPECT_EQ(h.records().at("main").prev_x, 100);
+        // Outside a restore a move of the same kind is tracked.
+        ASSERT_TRUE(h.fake().set_outer_position({130, 150}).ok());
+        EXPECT_EQ(h.records().at("main"), snapshot(900, 600, 130, 150, 100, 120, false, true, true, false));
     });
+}
+
+// Window managers answer a restore's move on a later turn of the loop,
+// often once the window is mapped, when the restore has long released its
+// guard. Run twice, as two starts of the program would, a maximized record
+// must keep its place from before maximizing.
+TEST(WindowTracking, ARestoresLateReportsDoNotReachTheRecord) {
+    const WindowSnapshot maximized = snapshot(1000, 700, 0, 40, 300, 200, true, true, true, false);
+    struct Case {
+        const char* what;
+        // What the window reports once the restore has ended.
+        std::function<void(FakeWindow&)> reports;
+    };
+    const Case cases[] = {
+        {"the restore's move, late", [](FakeWindow& w) { w.deliver_late_geometry_reports(); }},
+        {"the restore's move, then the maximized frame below a top panel",
+         [](FakeWindow& w) {
+             w.deliver_late_geometry_reports();
+             w.state().position = {0, 40};
+             w.emit(platform::Moved{{0, 40}});
+             w.emit(platform::Resized{{1920, 1015}});
+         }},
+        {"only the maximized frame: the window was mapped maximized",
+         [](FakeWindow& w) {
+             w.state().position = {0, 40};
+             w.emit(platform::Moved{{0, 40}});
+         }},
+    };
+    for (const auto& c : cases) {
+        WindowStateHarness first;
+        first.write_file(write_state_file({{"main", maximized}}));
+        for (int start = 1; start <= 2; ++start) {
+            WindowStateHarness h;
+            h.write_file(first.read_file().value_or(""));
+            // The definition's window is created, restored and only then
+            // reports; the scenario plays the reports.
+            h.platform().monitor_list() = {platform::Monitor{"top-panel", {0, 0}, {1920, 1080}, 1.0}};
+            h.run([&] {
+                auto window = h.app().get_window("main");
+                h.fake().report_geometry_changes_later();
+                ASSERT_TRUE(h.service().restore_window(*window, SnapshotAspects::all()).ok());
+                c.reports(h.fake());
+            });
+            auto saved = parse_state_file(h.read_file().value_or(""));
+            ASSERT_TRUE(saved.ok()) << c.what;
+            const WindowSnapshot& main = saved->at("main");
+            EXPECT_EQ((PhysicalPosition{main.prev_x, main.prev_y}), (PhysicalPosition{300, 200}))
+                << c.what << ", start " << start;
+            EXPECT_EQ((PhysicalSize{main.width, main.height}), (PhysicalSize{1000, 700})) << c.what;
+            EXPECT_TRUE(main.maximized) << c.what;
+            first.write_file(h.read_file().value_or(""));
+        }
+    }
+}
+
+// Some window managers first show a window where they would place it, then
+// where it was asked to be: the report of the restore's move still marks
+// where the window is, and a later maximize keeps that place.
+TEST(WindowTracking, AWindowManagersOwnPlacementBeforeTheRestoresMoveIsNotKept) {
+    WindowStateHarness h;
+    h.write_file(write_state_file({{"main", snapshot(1000, 700, 300, 200, 0, 0, false, true, true, false)}}));
+    h.run([&] {
+        auto window = h.app().get_window("main");
+        h.fake().report_geometry_changes_later();
+        ASSERT_TRUE(h.service().restore_window(*window, SnapshotAspects::all()).ok());
+        h.fake().emit(platform::Moved{{-1, 39}});
+        h.fake().deliver_late_geometry_reports();
+        h.fake().state().maximized = true;
+        h.fake().emit(platform::Moved{{0, 40}});
+        const WindowSnapshot main = h.records().at("main");
+        EXPECT_EQ((PhysicalPosition{main.prev_x, main.prev_y}), (PhysicalPosition{300, 200}));
+        EXPECT_EQ((PhysicalPosition{main.x, main.y}), (PhysicalPosition{0, 40}));
+    });
+}
+
+// Openbox beside a panel reports a maximize in two steps: a frame a pixel
+// off the old place, then the frame below the panel, both maximized.
+TEST(WindowTracking, AMaximizeReportedInStepsKeepsThePlaceFromBefore) {
+    WindowStateHarness h;
+    h.write_file(write_state_file({{"main", snapshot(1000, 700, 300, 200, 0, 0, false, true, true, false)}}));
+    h.run([&] {
+        h.fake().state().maximized = true;
+        h.fake().emit(platform::Moved{{299, 199}});
+        h.fake().emit(platform::Moved{{0, 40}});
+        const WindowSnapshot main = h.records().at("main");
+        EXPECT_EQ((PhysicalPosition{main.prev_x, main.prev_y}), (PhysicalPosition{300, 200}));
+        EXPECT_EQ((PhysicalPosition{main.x, main.y}), (PhysicalPosition{0, 40}));
+        // Un-maximized, it is back where it was, and the next maximize
+        // keeps that place again.
+        h.fake().state().maximized = false;
+        h.fake().emit(platform::Moved{{300, 200}});
+        h.fake().state().maximized = true;
+        h.fake().emit(platform::Moved{{-1, 39}});
+        h.fake().emit(platform::Moved{{0, 40}});
+        EXPECT_EQ(h.records().at("main").prev_x, 300);
+    });
+}
+
+TEST(WindowTracking, AnExpectedReportIsTakenOnceAndTheNextRestoreStartsAfresh) {
+    PendingRestoreMoves moves;
+    moves.expect("main", {300, 200});
+    EXPECT_FALSE(moves.take("other", {300, 200}));
+    EXPECT_FALSE(moves.take("main", {301, 200}));
+    EXPECT_TRUE(moves.take("main", {300, 200}));
+    EXPECT_FALSE(moves.take("main", {300, 200})) << "taken once";
+    moves.expect("main", {10, 10});
+    moves.restore_started("main");
+    EXPECT_FALSE(moves.take("main", {10, 10}));
 }
 
 TEST(WindowTracking, RestoreGuardIsSeenAsHeldOnlyWhileARestoreHoldsIt) {
