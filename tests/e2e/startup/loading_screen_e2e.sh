@@ -36,9 +36,10 @@ read_text() {
   convert "$1" -gravity center -crop 700x350+0+0 +repage -resize 200% -colorspace Gray "${negate[@]}" -threshold 85% \
     "$e2e_home/ocr.png" && tesseract "$e2e_home/ocr.png" - --psm 4 2>/dev/null | tr '\n' ' '
 }
-# The three texts of the loading screen, as OCR gives them back.
+# The three texts of the loading screen, as OCR gives them back. The thin
+# hyphen of "distraction-free" at this size is sometimes read as a blank.
 shows_loading_screen() {
-  grep -q "Zarn" <<<"$1" && grep -q "distraction-free news reader" <<<"$1" && grep -qi "loading" <<<"$1"
+  grep -q "Zarn" <<<"$1" && grep -Eq "distraction[- ]?free news reader" <<<"$1" && grep -qi "loading" <<<"$1"
 }
 
 # ---- The hosted address never answers -----------------------------------------
