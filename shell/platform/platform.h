@@ -148,6 +148,10 @@ public:
     // SIGHUP), which takes the same path as `exit(0)`; returns the exit code.
     virtual int run(LoopCallbacks callbacks) = 0;
     virtual void exit(int code) = 0;
+    // Ends the program as the user's Quit does: each window's page may
+    // first ask its user to stay (its beforeunload), and only then does the
+    // same path as `exit(0)` run. Main-thread only.
+    virtual void quit() = 0;
 
     // Opens `uri` with the desktop's default handler for its scheme, the
     // way the desktop itself does (a sandboxed program through the desktop

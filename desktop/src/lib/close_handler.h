@@ -6,8 +6,9 @@
 //
 // Where no later launch can reach the process (the application could not
 // register as the single instance), nothing could ever show a hidden window
-// again: there a close request ends the program through its exit path,
-// which saves the window state, instead of hiding the window.
+// again: there a close request ends the program as Quit does (the page may
+// ask its user to stay first; then the exit path saves the window state)
+// instead of hiding the window.
 
 #include <functional>
 #include <memory>

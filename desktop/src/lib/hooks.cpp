@@ -29,7 +29,7 @@ app::SetupHook make_setup_hook(std::string hosted_app_url, SaveWindowStates save
         auto window = app.get_window(kMainWindowLabel);
         if (!window) app::fatal_stop("expected the window \"main\" with its web view, but there is none");
         warn_if_not_single_instance(app);
-        Reopening reopening{[&app] { return app.platform().is_single_instance(); }, [&app] { app.exit(0); }};
+        Reopening reopening{[&app] { return app.platform().is_single_instance(); }, [&app] { app.platform().quit(); }};
         window->on_window_event(CloseHandler(window, save_states, std::move(reopening)));
         // replace(), not assign(): the loading screen leaves the history, so
         // Back never returns to it.

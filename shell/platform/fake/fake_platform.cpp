@@ -94,6 +94,11 @@ void FakePlatform::exit(int code) {
     exit_code_ = code;
 }
 
+void FakePlatform::quit() {
+    log_.push_back("quit");
+    exit(0);
+}
+
 void FakePlatform::post(std::function<void()> task) {
     std::lock_guard lock(tasks_mutex_);
     tasks_.push_back(std::move(task));

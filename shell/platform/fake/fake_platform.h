@@ -33,6 +33,8 @@ public:
     bool is_single_instance() const override { return single_instance_; }
     int run(LoopCallbacks callbacks) override;
     void exit(int code) override;
+    // Logs "quit"; no page here asks to stay, so it exits with 0.
+    void quit() override;
     void post(std::function<void()> task) override;
     void post_after(std::chrono::milliseconds delay, std::function<void()> task) override;
     // Logs "launch default handler <uri>"; fails with the reason set by

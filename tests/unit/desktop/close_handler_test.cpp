@@ -87,7 +87,8 @@ TEST(CloseHandler, OtherWindowEventsNeitherHideNorSave) {
 
 // Without a session bus the program is not the single instance: a later
 // launch starts a process of its own, and a hidden window could never be
-// shown again. The close ends the program instead, through the exit path.
+// shown again. The close ends the program instead, as Quit does: the page
+// may ask to stay first, then the exit path runs.
 TEST(CloseHandler, WhenNothingCouldReopenTheWindowACloseQuitsInsteadOfHiding) {
     ProgramHarness h;
     h.platform().set_single_instance(false);
@@ -100,6 +101,7 @@ TEST(CloseHandler, WhenNothingCouldReopenTheWindowACloseQuitsInsteadOfHiding) {
     });
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0);
+    EXPECT_THAT(h.platform().log(), Contains("quit"));
     EXPECT_THAT(h.platform().log(), Contains("exit 0"));
     EXPECT_THAT(h.platform().log(), Not(Contains("hide main")));
     auto records = services::parse_state_file(read_text(h.state_file()).value_or(""));
