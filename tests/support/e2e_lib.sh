@@ -72,6 +72,15 @@ start_hosted_server() {
     return 1
   fi
 }
+# start_bus_stand_in <script.py> <out file> [args...]: starts a stand-in
+# service on the test's session bus (the system's python3 has the GObject
+# bindings), tracked; fails unless it says "ready" within 10 s.
+start_bus_stand_in() {
+  local script=$1 out=$2; shift 2
+  /usr/bin/python3 "$script" "$@" >"$out" 2>&1 &
+  track $!
+  wait_until 100 grep -q '^ready' "$out"
+}
 # stop_hosted_server: ends the stand-in start_hosted_server started last.
 stop_hosted_server() {
   end_tracked "$server_pid"

@@ -35,10 +35,8 @@ site=$work/site
 cp -r "$fixtures" "$site"
 echo "const foreignPort = $foreign_port;" >"$site/foreign.js"
 
-# The system's python3 has the GObject bindings.
-/usr/bin/python3 "$support/notification_server.py" --log "$notes" --click >"$work/notifier.out" 2>&1 &
-track $!
-wait_until 100 grep -q '^ready' "$work/notifier.out" || fail_now "the notification server did not start"
+start_bus_stand_in "$support/notification_server.py" "$work/notifier.out" --log "$notes" --click ||
+  fail_now "the notification server did not start"
 for server_port in "$port" "$foreign_port"; do
   start_hosted_server "$support/https_server.py" "$site" "$server_port" "$cert" "$key" "$log" || exit 1
 done
