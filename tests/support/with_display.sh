@@ -12,14 +12,7 @@ if [[ ${1:-} == --top-panel ]]; then
   shift 2
 fi
 
-workdir=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/private_session.sh"
 
 # -displayfd picks a free display number and reports it once ready.
 exec 3>"$workdir/display"
@@ -37,11 +30,7 @@ if [[ ! -s "$workdir/display" ]]; then
 fi
 export DISPLAY=":$(head -n1 "$workdir/display")"
 
-dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
-  4>"$workdir/bus-address" 5>"$workdir/bus-pid" 2>/dev/null
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$workdir/bus-address")
-export DBUS_SESSION_BUS_ADDRESS
-pids+=("$(head -n1 "$workdir/bus-pid")")
+start_session_bus
 
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)

@@ -9,24 +9,13 @@
 #   with_wayland.sh <command> [args...]
 set -uo pipefail
 
-workdir=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/private_session.sh"
 
 export XDG_RUNTIME_DIR=$workdir/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY WAYLAND_DISPLAY
 
-dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
-  4>"$workdir/bus-address" 5>"$workdir/bus-pid" 2>/dev/null
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$workdir/bus-address")
-export DBUS_SESSION_BUS_ADDRESS
-pids+=("$(head -n1 "$workdir/bus-pid")")
+start_session_bus
 
 # Its settings in memory and its home here, so nothing of the user's
 # desktop is read or changed; no Xwayland, so nothing falls back to X11.

@@ -38,6 +38,12 @@ last_size() { size_reports | tail -n1 | sed -E 's/.*width=([0-9]+)&height=([0-9]
 export log
 export -f size_reports last_size
 wait_for_size() { wait_until "${2:-300}" bash -c '[[ $(last_size) == "$1" ]]' _ "$1"; }
+# A shown page does not mean the compositor has mapped the window and given
+# it the keyboard yet; keys typed before that reach nobody. mark_unfocused
+# is called while the window has no keyboard; wait_for_focus then waits for
+# a report since then from a page that has it.
+mark_unfocused() { focus_mark=$(wc -l <"$log"); }
+wait_for_focus() { wait_until 300 bash -c 'tail -n "+$(($1 + 1))" "$log" | grep -q "focused=true"' _ "$focus_mark"; }
 field() { python3 -c 'import json,sys; print(str(json.load(open(sys.argv[1]))["main"][sys.argv[2]]).lower())' "$state_file" "$1" 2>/dev/null; }
 record() { python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["main"]; print(" ".join(str(r[k]).lower() for k in sys.argv[2:]))' "$state_file" "$@" 2>/dev/null; }
 # The page process's GDK asks the desktop portal for settings on Wayland;
@@ -61,9 +67,11 @@ python3 -c 'import json,sys; sys.stdout.write(json.dumps({"main": {"width": 900,
 place="500 300 50 60"
 
 # ---- Run 1: the saved size; close, re-open --------------------------------
+mark_unfocused
 launch_program
 check "run 1: the page loaded" wait_for_report loaded 1
 check "run 1: the window has its saved size ($(last_size))" wait_for_size 900x600
+check "run 1: the window has the keyboard" wait_for_focus
 inode=$(stat -c %i "$state_file")
 press alt+F4
 check "run 1: the close wrote the state file" wait_until 50 bash -c "[[ \$(stat -c %i '$state_file') != $inode ]]"
@@ -78,9 +86,11 @@ check "run 1: the file keeps 900 x 600 ($(record width height))" test "$(record 
 check "run 1: ... and the X11 session's position ($(record x y prev_x prev_y))" test "$(record x y prev_x prev_y)" = "$place"
 
 # ---- Run 2: maximized by the compositor, then quit -------------------------
+mark_unfocused
 launch_program
 check "run 2: the page loaded" wait_for_report loaded 2
 check "run 2: at 900 x 600" wait_for_size 900x600
+check "run 2: the window has the keyboard" wait_for_focus
 press super+Up
 # GTK's first maximized frame still has room for its shadows (52 pixels
 # more each way); the settled one is the monitor's width.
@@ -92,9 +102,11 @@ check "run 2: ... and keeps the normal size ($(record width height))" test "$(re
 check "run 2: ... and the position ($(record x y prev_x prev_y))" test "$(record x y prev_x prev_y)" = "$place"
 
 # ---- Run 3: back maximized; restored; full screen, then quit ---------------
+mark_unfocused
 launch_program
 check "run 3: the page loaded" wait_for_report loaded 3
 check "run 3: the window comes back maximized ($maximized_size)" wait_for_size "$maximized_size"
+check "run 3: the window has the keyboard" wait_for_focus
 press super+Down
 check "run 3: Super+Down gives it its normal size ($(last_size))" wait_for_size 900x600
 press F11
@@ -104,17 +116,23 @@ check "run 3: the file says full screen, not maximized" test "$(record fullscree
 check "run 3: ... and keeps the normal size ($(record width height))" test "$(record width height)" = "900 600"
 
 # ---- Run 4: back in full screen; left; maximized, closed, re-opened; resized
+mark_unfocused
 launch_program
 check "run 4: the page loaded" wait_for_report loaded 4
 check "run 4: the window comes back in full screen" wait_for_size 1920x1080
+check "run 4: the window has the keyboard" wait_for_focus
 press F11
 check "run 4: leaving full screen gives the normal size ($(last_size))" wait_for_size 900x600
 press super+Up
 check "run 4: maximized" wait_for_size "$maximized_size"
+before_close=$(wc -l <"$log")
 press alt+F4
-sleep 0.5
+check "run 4: the closed window lost the keyboard" \
+  wait_until 50 bash -c "tail -n +$((before_close + 1)) '$log' | grep -q 'GET /report?event=blur&'"
+mark_unfocused
 timeout 10 "$program" >/dev/null 2>&1
 check "run 4: re-opened maximized" wait_until 100 bash -c "(( \$(grep -c 'GET /report?event=shown&' '$log') >= 2 ))"
+check "run 4: the re-opened window has the keyboard" wait_for_focus
 press super+Down
 check "run 4: restored, it has its normal size ($(last_size))" wait_for_size 900x600
 # Mutter's keyboard resize (Alt+F8, arrows, Return), as a user drags an edge.
@@ -138,8 +156,10 @@ check "run 5: no display error on standard error" bash -c '! grep -qi "display" 
 rm -rf "$other_runtime"
 
 # ---- Run 6: no session bus: a close quits ----------------------------------
+mark_unfocused
 DBUS_SESSION_BUS_ADDRESS=unix:path=$e2e_home/no-bus launch_program
 check "run 6: the page loaded" wait_for_report loaded 6
+check "run 6: the window has the keyboard" wait_for_focus
 press alt+F4
 wait_for_exit "$app" 100
 check "run 6: without a session bus a close ends the program with status 0 (got $exit_status)" test "$exit_status" = 0

@@ -8,14 +8,7 @@ set -uo pipefail
 server=$1 fixtures=$2 app_port=$3 frame_port=$4 test=$5
 shift 5
 
-workdir=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../../support/private_session.sh"
 
 if ! openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 \
     -subj /CN=localhost -addext subjectAltName=DNS:localhost \
