@@ -9,7 +9,17 @@ constexpr std::string_view kFallbackName = "download";
 // A longer "extension" is part of the name, not a type, and may be cut.
 constexpr std::size_t kMaxExtensionBytes = 32;
 
-bool is_control(char32_t code_point) { return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F); }
+bool is_c0_or_c1(char32_t code_point) { return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F); }
+
+// Unicode's bidirectional controls reorder what follows them on screen:
+// "invoice<RLO>fdp.exe" shows as "invoiceexe.pdf" in a notification or a
+// file manager.
+bool is_bidi_control(char32_t code_point) {
+    return code_point == 0x061C || code_point == 0x200E || code_point == 0x200F ||
+           (code_point >= 0x202A && code_point <= 0x202E) || (code_point >= 0x2066 && code_point <= 0x2069);
+}
+
+bool is_control(char32_t code_point) { return is_c0_or_c1(code_point) || is_bidi_control(code_point); }
 
 // The suggestion after its last folder separator, either slash.
 std::string_view last_part(std::string_view suggested) {

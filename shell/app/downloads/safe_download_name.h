@@ -2,8 +2,9 @@
 // The file name a download is saved under, made from the name its server
 // or page suggests. A suggested name is outside input: it may carry folder
 // parts ("../../etc/passwd"), a leading dot that would hide the file or
-// make it a shell's start-up file (".bashrc"), control characters, bytes
-// that are no text, or thousands of characters. What comes out is one plain
+// make it a shell's start-up file (".bashrc"), control characters
+// (bidirectional ones among them, which can show "exe.pdf" for ".exe"),
+// bytes that are no text, or thousands of characters. What comes out is one plain
 // name that is none of those: the last folder part of the suggestion, with
 // every control character and ill-formed UTF-8 sequence replaced by "_",
 // without leading or trailing dots and blanks, at most

@@ -56,6 +56,11 @@ TEST(DownloadName, SuggestedNamesBecomeSafeNames) {
          "a__b"},
         {"unicode letters", "Überblick – März.csv", "Überblick – März.csv"},
         {"an emoji", "news \xF0\x9F\x93\xB0.html", "news \xF0\x9F\x93\xB0.html"},
+        {"a right-to-left override hiding the real extension",
+         "invoice\xE2\x80\xAE"
+         "fdp.exe",
+         "invoice_fdp.exe"},
+        {"isolates and marks", "\xE2\x81\xA6x\xE2\x81\xA9\xE2\x80\x8F.txt", "_x__.txt"},
         {"right-to-left text", "\xD7\x97\xD7\x93\xD7\xA9\xD7\x95\xD7\xAA.txt",
          "\xD7\x97\xD7\x93\xD7\xA9\xD7\x95\xD7\xAA.txt"},
         {"a long name keeps its extension", kLongStem + ".csv", std::string(196, 'a') + ".csv"},
