@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <random>
-#include <system_error>
 
 #include "shell/core/file_io.h"
 #include "shell/core/unique_fd.h"
@@ -18,10 +17,6 @@ namespace {
 // that answers "exists" to everything from looping forever.
 constexpr unsigned kMaxNumberedNames = 10000;
 constexpr int kMaxPartialNameTries = 100;
-
-Error system_error(const std::string& what, const std::string& path, int error_number) {
-    return make_error(what + " " + path + ": " + std::generic_category().message(error_number));
-}
 
 std::string random_tag() {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";

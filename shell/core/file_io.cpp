@@ -14,10 +14,6 @@
 namespace zarn {
 namespace {
 
-Error system_error(const std::string& what, const std::string& path, int error_number) {
-    return make_error(what + " " + path + ": " + std::generic_category().message(error_number));
-}
-
 std::string directory_of(const std::string& path) {
     auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -71,6 +67,10 @@ Result<void> fill_and_flush(UniqueFd fd, const std::string& content, const std::
 }
 
 }  // namespace
+
+Error system_error(const std::string& what, const std::string& path, int error_number) {
+    return make_error(what + " " + path + ": " + std::generic_category().message(error_number));
+}
 
 Result<std::string> read_whole_file(const std::string& path) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

@@ -11,6 +11,10 @@
 
 namespace zarn {
 
+// "<what> <path>: <the system's words for error_number>", the message of a
+// failed file-system call.
+Error system_error(const std::string& what, const std::string& path, int error_number);
+
 // Reads the whole file through a buffer of 8192 bytes.
 Result<std::string> read_whole_file(const std::string& path);
 

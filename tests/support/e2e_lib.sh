@@ -72,6 +72,14 @@ start_hosted_server() {
     return 1
   fi
 }
+# start_hosted_servers <server.py> <root> <cert> <key> <log> <port>...: the
+# same site on each port, so a test has the hosted origin and other ones.
+start_hosted_servers() {
+  local script=$1 root=$2 cert=$3 key=$4 log=$5 port; shift 5
+  for port in "$@"; do
+    start_hosted_server "$script" "$root" "$port" "$cert" "$key" "$log" || return 1
+  done
+}
 # start_bus_stand_in <script.py> <out file> [args...]: starts a stand-in
 # service on the test's session bus (the system's python3 has the GObject
 # bindings), tracked; fails unless it says "ready" within 10 s.

@@ -117,20 +117,27 @@ void DesktopNotifications::show(WebKitWebView* view, WebKitNotification* notific
     });
     if (!connect_bus() || sending_.contains(notification)) return;
     sending_[notification] = std::make_unique<Shown>(notification, view, this);
+    const char* title = webkit_notification_get_title(notification);
+    const char* body = webkit_notification_get_body(notification);
+    notify(title ? title : "", body ? body : "", {{kDefaultAction, "Open"}}, on_sent, new Sending{this, notification});
+}
 
-    GVariantBuilder actions;
-    g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
-    g_variant_builder_add(&actions, "s", kDefaultAction);
-    g_variant_builder_add(&actions, "s", "Open");
+void DesktopNotifications::notify(const std::string& summary, const std::string& body,
+                                  const std::vector<std::pair<const char*, std::string>>& actions,
+                                  GAsyncReadyCallback on_answer, gpointer pending) {
+    GVariantBuilder action_list;
+    g_variant_builder_init(&action_list, G_VARIANT_TYPE("as"));
+    for (const auto& [key, label] : actions) {
+        g_variant_builder_add(&action_list, "s", key);
+        g_variant_builder_add(&action_list, "s", label.c_str());
+    }
     GVariantBuilder hints;
     g_variant_builder_init(&hints, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(identifier_.c_str()));
-    const char* title = webkit_notification_get_title(notification);
-    const char* body = webkit_notification_get_body(notification);
     GVariant* parameters = g_variant_new("(susssasa{sv}i)", product_name_.c_str(), 0u, identifier_.c_str(),
-                                         title ? title : "", body ? body : "", &actions, &hints, -1);
+                                         summary.c_str(), body.c_str(), &action_list, &hints, -1);
     g_dbus_connection_call(bus_.get(), kServer, kServerPath, kServer, "Notify", parameters, G_VARIANT_TYPE("(u)"),
-                           G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), on_sent, new Sending{this, notification});
+                           G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), on_answer, pending);
 }
 
 void DesktopNotifications::on_sent(GObject* bus, GAsyncResult* result, gpointer pending) noexcept {
@@ -173,22 +180,12 @@ struct Announcing {
 void DesktopNotifications::announce(Announcement announcement) {
     debug_log([&] { return "announcement: " + announcement.summary + " (" + announcement.body + ")"; });
     if (!connect_bus()) return;
-    GVariantBuilder actions;
-    g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+    std::vector<std::pair<const char*, std::string>> actions;
     if (announcement.on_action) {
-        for (const char* key : {kDefaultAction, kAnnouncementAction}) {
-            g_variant_builder_add(&actions, "s", key);
-            g_variant_builder_add(&actions, "s", announcement.action_label.c_str());
-        }
+        actions = {{kDefaultAction, announcement.action_label}, {kAnnouncementAction, announcement.action_label}};
     }
-    GVariantBuilder hints;
-    g_variant_builder_init(&hints, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(identifier_.c_str()));
-    GVariant* parameters = g_variant_new("(susssasa{sv}i)", product_name_.c_str(), 0u, identifier_.c_str(),
-                                         announcement.summary.c_str(), announcement.body.c_str(), &actions, &hints, -1);
-    g_dbus_connection_call(bus_.get(), kServer, kServerPath, kServer, "Notify", parameters, G_VARIANT_TYPE("(u)"),
-                           G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), on_announced,
-                           new Announcing{this, std::move(announcement.on_action)});
+    notify(announcement.summary, announcement.body, actions, on_announced,
+           new Announcing{this, std::move(announcement.on_action)});
 }
 
 void DesktopNotifications::on_announced(GObject* bus, GAsyncResult* result, gpointer pending) noexcept {

@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/platform/gtk/handle.h"
@@ -70,6 +71,11 @@ private:
     static void on_server_signal(GDBusConnection*, const char* sender, const char* path, const char* interface,
                                  const char* signal, GVariant* parameters, gpointer self) noexcept;
     bool connect_bus();
+    // Sends one Notify call under the application's name, icon and desktop
+    // entry; `actions` are (key, label) pairs. `on_answer` gets `pending`.
+    void notify(const std::string& summary, const std::string& body,
+                const std::vector<std::pair<const char*, std::string>>& actions, GAsyncReadyCallback on_answer,
+                gpointer pending);
     void show(WebKitWebView* view, WebKitNotification* notification);
     void close_on_desktop(guint32 id);
     void clicked(guint32 id);

@@ -60,9 +60,7 @@ start_bus_stand_in "$support/notification_server.py" "$work/notifier.out" --log 
   fail_now "the notification server did not start"
 start_bus_stand_in "$support/file_manager.py" "$work/file-manager.out" --log "$shown" ||
   fail_now "the file manager did not start"
-for server_port in "$port" "$foreign_port"; do
-  start_hosted_server "$support/https_server.py" "$site" "$server_port" "$cert" "$key" "$log" || exit 1
-done
+start_hosted_servers "$support/https_server.py" "$site" "$cert" "$key" "$log" "$port" "$foreign_port" || exit 1
 
 G_MESSAGES_DEBUG=zarn "$binary" >"$work/app.log" 2>&1 &
 app=$!

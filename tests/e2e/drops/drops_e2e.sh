@@ -20,9 +20,7 @@ site=$work/site
 cp -r "$fixtures" "$site"
 echo "<!doctype html><title>linked</title><p>a linked page" >"$site/linked.html"
 # A navigation to a dropped link would show as this server's request.
-for server_port in "$port" "$foreign_port"; do
-  start_hosted_server "$server" "$site" "$server_port" "$cert" "$key" "$log" || exit 1
-done
+start_hosted_servers "$server" "$site" "$cert" "$key" "$log" "$port" "$foreign_port" || exit 1
 
 dropped="$work/reading list.opml"
 echo '<opml version="2.0"/>' >"$dropped"

@@ -32,9 +32,7 @@ site=$work/site
 cp -r "$fixtures" "$site"
 echo "const appPort = $port, foreignPort = $foreign_port;" >"$site/ports.js"
 
-for server_port in "$port" "$foreign_port"; do
-  start_hosted_server "$server" "$site" "$server_port" "$cert" "$key" "$log" || exit 1
-done
+start_hosted_servers "$server" "$site" "$cert" "$key" "$log" "$port" "$foreign_port" || exit 1
 
 G_MESSAGES_DEBUG=zarn ZARN_TEST_OPENER_LOG=$openers "$binary" >"$work/app.log" 2>&1 &
 app=$!
