@@ -37,9 +37,7 @@ struct FileDrops {
     std::unique_ptr<WidgetEmissionHook> motion_hook;
     std::unique_ptr<WidgetEmissionHook> drop_hook;
 
-    ~FileDrops() {
-        if (pending_leave != 0) g_source_remove(pending_leave);
-    }
+    ~FileDrops() { cancel_pending_leave(); }
 
     void report(DragDropStage stage, std::vector<std::string> with_paths = {}) {
         if (on_event) on_event(DragDrop{stage, std::move(with_paths), x, y});
@@ -77,20 +75,20 @@ struct FileDrops {
         pending_leave = g_idle_add(on_pending_leave, this);
     }
 
+    void cancel_pending_leave() {
+        if (pending_leave == 0) return;
+        g_source_remove(pending_leave);
+        pending_leave = 0;
+    }
+
     void finish_leave() {
-        if (pending_leave != 0) {
-            g_source_remove(pending_leave);
-            pending_leave = 0;
-        }
+        cancel_pending_leave();
         if (entered) report(DragDropStage::Leave);
         end();
     }
 
     void drop(GdkDragContext* context, int at_x, int at_y) {
-        if (pending_leave != 0) {
-            g_source_remove(pending_leave);
-            pending_leave = 0;
-        }
+        cancel_pending_leave();
         if (drag.get() != context) return;
         x = at_x;
         y = at_y;
